@@ -6,6 +6,7 @@
 #include "core/documents/DataTool.h"
 #include "core/rules/DataModuleRulesDayLists.h"
 #include "core/rules/DataModuleRulesStoredRows.h"
+#include "planning/daylist/TglActivityAppend.h"
 #include "platform/db/store/Session.h"
 #include "platform/db/store/Transaction.h"
 #include "platform/db/table/Table.h"
@@ -121,26 +122,22 @@ int CopyTaetigkeitTo(const Table& src, int tourId, int objektNr)
         target.post();
         return Int(target, "A_TOTID");
     }
-    Table add(kTuloDB, kDlTaet);
-    add.open();
-    add.append();
-    const int id = NextFreeID(add, S("A_TOTID"));
-    Set(add, "A_TOTID", id);
-    Set(add, "A_TourID", tourId);
-    Set(add, "A_ObjNr", objektNr);
-    Set(add, "A_TaetigNr", taetigNr);
-    Set(add, "A_Source", int(kTglSourceMoved));
-    Set(add, "A_State", int(kTglOpen));
-    Set(add, "A_Rueckstand", Int(src, "A_Rueckstand"));
-    Set(add, "A_LsID", Int(src, "A_LsID"));
-    const QString service = Str(src, "A_ServiceID");
-    Set(add, "A_ServiceID", service.isEmpty() ? S("*") : service);
-    for (const char* name : {"A_Param", "A_ZusatzText", "A_TourText", "A_KontrollText"})
-        add.fieldByName(S(name))->setValue(src.fieldByName(S(name))->value());
     // The appointment follows its activity.
-    Set(add, "A_TermID", Int(src, "A_TermID"));
-    add.post();
-    return id;
+    TglNewActivity add{.tourId = tourId,
+        .objektNr = objektNr,
+        .taetigNr = taetigNr,
+        .source = kTglSourceMoved,
+        .rueckstand = Int(src, "A_Rueckstand"),
+        .lsId = Int(src, "A_LsID"),
+        .termId = Int(src, "A_TermID")};
+    const QString service = Str(src, "A_ServiceID");
+    if (!service.isEmpty())
+        add.serviceId = service;
+    add.param = RowValue::Value(src, "A_Param");
+    add.zusatzText = RowValue::Value(src, "A_ZusatzText");
+    add.tourText = RowValue::Value(src, "A_TourText");
+    add.kontrollText = RowValue::Value(src, "A_KontrollText");
+    return AppendTglActivity(add);
 }
 
 // Deletes the activity row and the object row it leaves empty; no rule of the window's tables runs,

@@ -6,6 +6,7 @@
 #include "core/documents/DataTool.h"
 #include "core/rules/DataModuleRulesDayLists.h"
 #include "core/rules/DataModuleRulesStoredRows.h"
+#include "planning/daylist/TglActivityAppend.h"
 #include "planning/monplan/MonTourModel.h"
 #include "platform/db/store/Session.h"
 #include "platform/db/store/Transaction.h"
@@ -131,30 +132,11 @@ void MtCarryFunctions(const MtPlace& from, const MtPlace& to, int taetigNr, bool
     }
 }
 
-// The texts and links an activity carries; copied from the service or from the activity moved.
-struct MtActivityText {
-    QString zusatz;
-    QVariant tourText;
-    QVariant kontrollText;
-    QString serviceId = QStringLiteral("*");
-    QVariant param;
-};
-
-bool MtServiceText(int taetigNr, MtActivityText& text)
+// The texts and links of an activity moved, for its new occurrence.
+TglNewActivity MtTextOf(const Table& activity)
 {
-    Table service(kTuloDB, QStringLiteral("Taetig.DB"));
-    if (!OpenFirstStoredRow(service, {QStringLiteral("T_Nr")}, {taetigNr}))
-        return false;
-    text.zusatz = Str(service, "T_Match");
-    text.tourText = RowValue::Value(service, "T_TextTour");
-    text.kontrollText = RowValue::Value(service, "T_TextKontroll");
-    return true;
-}
-
-MtActivityText MtTextOf(const Table& activity)
-{
-    MtActivityText text;
-    text.zusatz = Str(activity, "A_ZusatzText");
+    TglNewActivity text;
+    text.zusatzText = Str(activity, "A_ZusatzText");
     text.tourText = RowValue::Value(activity, "A_TourText");
     text.kontrollText = RowValue::Value(activity, "A_KontrollText");
     text.serviceId = Str(activity, "A_ServiceID");
@@ -164,7 +146,7 @@ MtActivityText MtTextOf(const Table& activity)
 
 // The add of one occurrence with the text given (null: the service's).
 int MtAddOccurrence(
-    int tourNr, int objektNr, const QDate& date, int taetigNr, int backlog, const MtActivityText* from)
+    int tourNr, int objektNr, const QDate& date, int taetigNr, int backlog, const TglNewActivity* from)
 {
     const int tourId = MtTourDayId(tourNr, date);
     if (tourId == 0)
@@ -176,10 +158,9 @@ int MtAddOccurrence(
         existing.post();
         return 1;
     }
-    MtActivityText text;
-    if (from)
-        text = *from;
-    else if (!MtServiceText(taetigNr, text))
+    TglNewActivity add = from ? *from : TglNewActivity{};
+    add.taetigNr = taetigNr;
+    if (!from && !TakeServiceTexts(add))
         return 0;
     int result = 1;
     Table object(kTuloDB, kMtObj);
@@ -188,24 +169,11 @@ int MtAddOccurrence(
             return 0;
         result = 2;
     }
-    Table add(kTuloDB, kMtTaet);
-    add.open();
-    add.append();
-    Set(add, "A_TOTID", NextFreeID(add, QStringLiteral("A_TOTID")));
-    Set(add, "A_TourID", tourId);
-    Set(add, "A_ObjNr", objektNr);
-    Set(add, "A_TaetigNr", taetigNr);
-    Set(add, "A_Source", kMtSourceManual);
-    Set(add, "A_State", 0);
-    Set(add, "A_Rueckstand", backlog);
-    Set(add, "A_LsID", 0);
-    Set(add, "A_TermID", 0);
-    Set(add, "A_ServiceID", text.serviceId);
-    Set(add, "A_ZusatzText", text.zusatz);
-    Set(add, "A_TourText", text.tourText);
-    Set(add, "A_KontrollText", text.kontrollText);
-    Set(add, "A_Param", text.param);
-    add.post();
+    add.tourId = tourId;
+    add.objektNr = objektNr;
+    add.source = kMtSourceManual;
+    add.rueckstand = backlog;
+    AppendTglActivity(add);
     return result;
 }
 
@@ -398,7 +366,7 @@ bool MtMoveActivity(const MonTourDrag& drag, int targetTourNr, const QDate& targ
         MtDropEmptyObject(from.tourId, drag.objektNr);
     } else {
         // One due execution leaves the row; the count of due executions stays the same.
-        const MtActivityText text = MtTextOf(activity);
+        const TglNewActivity text = MtTextOf(activity);
         const bool later = targetDate > drag.date;
         activity.edit();
         Set(activity, "A_Rueckstand", later ? backlog - 1 : 0);
