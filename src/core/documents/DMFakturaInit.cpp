@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 namespace
 {
@@ -17,40 +18,13 @@ using RowValue::SetInt;
 using RowValue::SetStr;
 using RowValue::Str;
 
-struct Zahlbed {
-    QString text;
-    double skonto = 0, skonto2 = 0;
-    int tage = 0, tage2 = 0, nettoTage = 0;
-};
-
-bool readZahlbed(int termNr, Zahlbed& z)
-{
-    Table terms(kTuloDB, QStringLiteral("Zahlbed.DB"));
-    terms.open();
-    if (!terms.findKey({termNr}))
-        return false;
-    z.text = Str(terms, "Z_Text");
-    z.skonto = Float(terms, "Z_Skonto");
-    z.tage = Int(terms, "Z_Tage");
-    z.skonto2 = Float(terms, "Z_Skonto2");
-    z.tage2 = Int(terms, "Z_Tage2");
-    z.nettoTage = Int(terms, "Z_NettoTage");
-    return true;
-}
-
 // The payment-term fields and the term's number, only when the term exists.
 bool fillZahlbed(int termNr, TFakturaInitRec& rec)
 {
-    Zahlbed z;
-    if (!readZahlbed(termNr, z))
+    if (!GetZahlbedData(termNr, rec.ZahlBed, rec.ZahlBedSkonto, rec.ZahlBedTage, rec.ZahlBedSkonto2,
+            rec.ZahlBedTage2, rec.ZahlBedNettoTage))
         return false;
     rec.ZahlBedID = termNr;
-    rec.ZahlBed = z.text;
-    rec.ZahlBedSkonto = z.skonto;
-    rec.ZahlBedSkonto2 = z.skonto2;
-    rec.ZahlBedTage = z.tage;
-    rec.ZahlBedTage2 = z.tage2;
-    rec.ZahlBedNettoTage = z.nettoTage;
     return true;
 }
 
@@ -88,6 +62,15 @@ void setObjektAnschrift(Table& header, const QString& name1, const QString& name
 void ClearFakturaInitRec(TFakturaInitRec& rec)
 {
     rec = TFakturaInitRec{};
+}
+
+void SetFakturaInitZahlbed(int termNr, TFakturaInitRec& rec)
+{
+    if (fillZahlbed(termNr, rec))
+        return;
+    std::tie(rec.ZahlBedID, rec.ZahlBed, rec.ZahlBedSkonto, rec.ZahlBedSkonto2, rec.ZahlBedTage,
+        rec.ZahlBedTage2, rec.ZahlBedNettoTage)
+        = std::tuple(0, QString(), 0.0, 0.0, 0, 0, 0);
 }
 
 void FillFakturaInitObjektData(int objektNr, TFakturaInitRec& rec)
@@ -220,26 +203,27 @@ void ApplyFakturaInitZahlbed(Table& header, const TFakturaInitRec& rec, bool wit
 void ApplyFakturaInitZusatzAdressen(Table& header, const TFakturaInitRec& rec)
 {
     EnsureEditState(&header);
-    SetInt(header, "R_AnrID0", rec.AnrID0);
-    SetInt(header, "R_AnrID1", rec.AnrID1);
-    SetInt(header, "R_AnrID2", rec.AnrID2);
-    SetStr(header, "R_AdrZweck0", rec.AdrZweck0);
-    SetStr(header, "R_AdrZweck1", rec.AdrZweck1);
-    SetStr(header, "R_AdrZweck2", rec.AdrZweck2);
+    const int ids[] = {rec.AnrID0, rec.AnrID1, rec.AnrID2};
+    const QString* purposes[] = {&rec.AdrZweck0, &rec.AdrZweck1, &rec.AdrZweck2};
+    for (int i = 0; i < 3; ++i)
+        SetInt(header, QStringLiteral("R_AnrID%1").arg(i), ids[i]);
+    for (int i = 0; i < 3; ++i)
+        SetStr(header, QStringLiteral("R_AdrZweck%1").arg(i), *purposes[i]);
 }
 
 bool GetZahlbedData(
     int termNr, QString& text, double& skonto, int& tage, double& skonto2, int& tage2, int& nettoTage)
 {
-    Zahlbed z;
-    if (!readZahlbed(termNr, z))
+    Table terms(kTuloDB, QStringLiteral("Zahlbed.DB"));
+    terms.open();
+    if (!terms.findKey({termNr}))
         return false;
-    text = z.text;
-    skonto = z.skonto;
-    tage = z.tage;
-    skonto2 = z.skonto2;
-    tage2 = z.tage2;
-    nettoTage = z.nettoTage;
+    text = Str(terms, "Z_Text");
+    skonto = Float(terms, "Z_Skonto");
+    tage = Int(terms, "Z_Tage");
+    skonto2 = Float(terms, "Z_Skonto2");
+    tage2 = Int(terms, "Z_Tage2");
+    nettoTage = Int(terms, "Z_NettoTage");
     return true;
 }
 

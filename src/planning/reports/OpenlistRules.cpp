@@ -113,21 +113,20 @@ QList<OpenTaetigkeit> ListOpenTaetigkeiten()
 QString CompleteOpenTaetigkeiten(const OpenTaetigkeit& row, const QDate& completionDate)
 {
     const QDate done = completionDate.isValid() ? completionDate : row.date;
-    BerichtExecution e;
-    e.objektNr = row.objNr;
-    e.taetigNr = row.taetigNr;
-    e.modus = row.modus;
-    e.state = 4;
-    e.tourDate = done;
-    e.printDate = BerichtDruckTerminForInterval(row.intervall, done);
-    e.tourNr = row.tourNr;
-    e.persNr = row.persNr;
-    e.kunde = row.kunde;
-    e.rueckstand = row.rueckstand;
-    e.zusatzText = row.zusatzText;
-    e.tourText = row.tourText;
-    e.kontrollText = row.kontrollText;
-    e.refillCountedLine = true;
+    const BerichtExecution e{.objektNr = row.objNr,
+        .taetigNr = row.taetigNr,
+        .modus = row.modus,
+        .state = 4,
+        .tourDate = done,
+        .printDate = BerichtDruckTerminForInterval(row.intervall, done),
+        .tourNr = row.tourNr,
+        .persNr = row.persNr,
+        .kunde = row.kunde,
+        .rueckstand = row.rueckstand,
+        .zusatzText = row.zusatzText,
+        .tourText = row.tourText,
+        .kontrollText = row.kontrollText,
+        .refillCountedLine = true};
 
     Transaction tx(Session::instance().database(kTuloDB));
     // Asked inside the transaction, which holds the file: an activity another workstation
