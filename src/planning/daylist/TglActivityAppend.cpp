@@ -5,7 +5,7 @@
 #include "planning/daylist/TaglistRules.h"
 #include "platform/db/table/Table.h"
 
-using RowValue::Set;
+#include <utility>
 
 bool TakeServiceTexts(TglNewActivity& a)
 {
@@ -24,20 +24,13 @@ int AppendTglActivity(const TglNewActivity& a)
     add.open();
     add.append();
     const int id = NextFreeID(add, QStringLiteral("A_TOTID"));
-    Set(add, "A_TOTID", id);
-    Set(add, "A_TourID", a.tourId);
-    Set(add, "A_ObjNr", a.objektNr);
-    Set(add, "A_TaetigNr", a.taetigNr);
-    Set(add, "A_Source", a.source);
-    Set(add, "A_State", int(kTglOpen));
-    Set(add, "A_Rueckstand", a.rueckstand);
-    Set(add, "A_LsID", a.lsId);
-    Set(add, "A_TermID", a.termId);
-    Set(add, "A_ServiceID", a.serviceId);
-    Set(add, "A_Param", a.param);
-    Set(add, "A_ZusatzText", a.zusatzText);
-    Set(add, "A_TourText", a.tourText);
-    Set(add, "A_KontrollText", a.kontrollText);
+    const std::pair<const char*, QVariant> fields[]
+        = {{"A_TOTID", id}, {"A_TourID", a.tourId}, {"A_ObjNr", a.objektNr}, {"A_TaetigNr", a.taetigNr},
+            {"A_Source", a.source}, {"A_State", int(kTglOpen)}, {"A_Rueckstand", a.rueckstand},
+            {"A_LsID", a.lsId}, {"A_TermID", a.termId}, {"A_ServiceID", a.serviceId}, {"A_Param", a.param},
+            {"A_ZusatzText", a.zusatzText}, {"A_TourText", a.tourText}, {"A_KontrollText", a.kontrollText}};
+    for (const auto& [field, value] : fields)
+        RowValue::Set(add, field, value);
     add.post();
     return id;
 }
