@@ -26,8 +26,8 @@ TglNewActivity ManualActivity(int tourId, int objektNr, int taetigNr)
 
 TglAddResult AddTglObjekt(int tourNr, int tourId, int objektNr)
 {
-    if (StoredRowExists(QStringLiteral("TglObj.DB"),
-            {QStringLiteral("A_TourID"), QStringLiteral("A_ObjektNr")}, {tourId, objektNr}))
+    if (StoredRowExists(
+            kTglObjDB, {QStringLiteral("A_TourID"), QStringLiteral("A_ObjektNr")}, {tourId, objektNr}))
         return TglAddResult::AlreadyThere;
     Transaction tx(Session::instance().database(kTuloDB));
     if (GetOrAddTglObjekt(tourNr, tourId, objektNr, 0) == 0)
@@ -51,7 +51,7 @@ TglAddResult AddTglObjekt(int tourNr, int tourId, int objektNr)
 
 TglAddResult AddTglTaetigkeit(int tourId, int objektNr, int taetigNr)
 {
-    if (StoredRowExists(QStringLiteral("TglTaet.DB"),
+    if (StoredRowExists(kTglTaetDB,
             {QStringLiteral("A_TourID"), QStringLiteral("A_ObjNr"), QStringLiteral("A_TaetigNr")},
             {tourId, objektNr, taetigNr}))
         return TglAddResult::AlreadyThere;

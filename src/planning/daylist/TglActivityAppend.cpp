@@ -20,7 +20,7 @@ bool TakeServiceTexts(TglNewActivity& a)
 
 int AppendTglActivity(const TglNewActivity& a)
 {
-    Table add(kTuloDB, QStringLiteral("TglTaet.DB"));
+    Table add(kTuloDB, kTglTaetDB);
     add.open();
     add.append();
     const int id = NextFreeID(add, QStringLiteral("A_TOTID"));

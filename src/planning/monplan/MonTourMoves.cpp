@@ -6,6 +6,7 @@
 #include "core/documents/DataTool.h"
 #include "core/rules/DataModuleRulesDayLists.h"
 #include "core/rules/DataModuleRulesStoredRows.h"
+#include "planning/daylist/TaglistRules.h"
 #include "planning/daylist/TglActivityAppend.h"
 #include "planning/monplan/MonTourModel.h"
 #include "platform/db/store/Session.h"
@@ -23,15 +24,6 @@ using RowValue::Int;
 using RowValue::Set;
 using RowValue::Str;
 
-constexpr int kMtSourceGenerated = 0;
-constexpr int kMtSourceManual = 1;
-constexpr int kMtSourceTermin = 3;
-
-const QString kMtTour = QStringLiteral("TglTour.DB");
-const QString kMtObj = QStringLiteral("TglObj.DB");
-const QString kMtTaet = QStringLiteral("TglTaet.DB");
-const QString kMtFunc = QStringLiteral("TglFunc.DB");
-
 std::shared_ptr<Database> MtDatabase()
 {
     return Session::instance().database(kTuloDB);
@@ -40,7 +32,7 @@ std::shared_ptr<Database> MtDatabase()
 // The A_TourID of the tour's day list on that date, 0 when there is none.
 int MtTourDayId(int tourNr, const QDate& date)
 {
-    Table t(kTuloDB, kMtTour);
+    Table t(kTuloDB, kTglTourDB);
     if (!OpenFirstStoredRow(t, {QStringLiteral("A_TourNr"), QStringLiteral("A_Date")}, {tourNr, date}))
         return 0;
     return Int(t, "A_TourID");
@@ -93,17 +85,17 @@ QList<int> MtIds(Table& t, const char* keyField)
 // there); where that place has its own already, they merge into it.
 void MtCarryFunctions(const MtPlace& from, const MtPlace& to, int taetigNr, bool keepSource)
 {
-    Table src(kTuloDB, kMtFunc);
+    Table src(kTuloDB, kTglFuncDB);
     if (!MtOpenFunctions(src, from.date, from.tourNr, from.objektNr, taetigNr) || src.isEmpty())
         return;
-    Table dst(kTuloDB, kMtFunc);
+    Table dst(kTuloDB, kTglFuncDB);
     const bool targetHasOwn
         = MtOpenFunctions(dst, to.date, to.tourNr, to.objektNr, taetigNr) && !dst.isEmpty();
     if (keepSource) {
         if (targetHasOwn)
             return;
         src.first();
-        Table add(kTuloDB, kMtFunc);
+        Table add(kTuloDB, kTglFuncDB);
         add.open();
         add.append();
         Set(add, "FL_ID", NextFreeID(add, QStringLiteral("FL_ID")));
@@ -118,7 +110,7 @@ void MtCarryFunctions(const MtPlace& from, const MtPlace& to, int taetigNr, bool
         return;
     }
     for (const int id : MtIds(src, "FL_ID")) {
-        Table row(kTuloDB, kMtFunc);
+        Table row(kTuloDB, kTglFuncDB);
         if (!OpenFirstStoredRow(row, {QStringLiteral("FL_ID")}, {id}))
             continue;
         if (targetHasOwn) {
@@ -151,7 +143,7 @@ int MtAddOccurrence(
     const int tourId = MtTourDayId(tourNr, date);
     if (tourId == 0)
         return 0;
-    Table existing(kTuloDB, kMtTaet);
+    Table existing(kTuloDB, kTglTaetDB);
     if (MtOpenActivity(existing, tourId, objektNr, taetigNr)) {
         existing.edit();
         Set(existing, "A_Rueckstand", Int(existing, "A_Rueckstand") + backlog + 1);
@@ -163,7 +155,7 @@ int MtAddOccurrence(
     if (!from && !TakeServiceTexts(add))
         return 0;
     int result = 1;
-    Table object(kTuloDB, kMtObj);
+    Table object(kTuloDB, kTglObjDB);
     if (!MtOpenObject(object, tourId, objektNr)) {
         if (AppendTglObjekt(tourId, objektNr, 0, QTime(0, 0), QTime(0, 0)) == 0)
             return 0;
@@ -171,7 +163,7 @@ int MtAddOccurrence(
     }
     add.tourId = tourId;
     add.objektNr = objektNr;
-    add.source = kMtSourceManual;
+    add.source = kTglSourceManual;
     add.rueckstand = backlog;
     AppendTglActivity(add);
     return result;
@@ -180,9 +172,10 @@ int MtAddOccurrence(
 // Deletes the object row once it has no activity left; true when it went.
 bool MtDropEmptyObject(int tourId, int objektNr)
 {
-    if (StoredRowExists(kMtTaet, {QStringLiteral("A_TourID"), QStringLiteral("A_ObjNr")}, {tourId, objektNr}))
+    if (StoredRowExists(
+            kTglTaetDB, {QStringLiteral("A_TourID"), QStringLiteral("A_ObjNr")}, {tourId, objektNr}))
         return false;
-    Table object(kTuloDB, kMtObj);
+    Table object(kTuloDB, kTglObjDB);
     if (!MtOpenObject(object, tourId, objektNr))
         return false;
     object.deleteRecord();
@@ -197,7 +190,7 @@ void MtMoveActivityRow(Table& activity, const MtPlace& from, const MtPlace& to)
     const int taetigNr = Int(activity, "A_TaetigNr");
     const int termId = Int(activity, "A_TermID");
     const int toTId = Int(activity, "A_TOTID");
-    Table target(kTuloDB, kMtTaet);
+    Table target(kTuloDB, kTglTaetDB);
     if (MtOpenActivity(target, to.tourId, to.objektNr, taetigNr)) {
         // The appointment goes with the execution to the row that takes it in, unless that row
         // carries one of its own; then it is released as a deleted activity releases it.
@@ -216,7 +209,7 @@ void MtMoveActivityRow(Table& activity, const MtPlace& from, const MtPlace& to)
         activity.edit();
         Set(activity, "A_TourID", to.tourId);
         Set(activity, "A_ObjNr", to.objektNr);
-        Set(activity, "A_Source", kMtSourceManual);
+        Set(activity, "A_Source", int(kTglSourceManual));
         Set(activity, "A_State", 0);
         activity.post();
         if (termId != 0)
@@ -234,13 +227,13 @@ void MtShowDropRefused(const QString& reason)
 
 bool MtAnyTerminActivity(int tourId, int objektNr)
 {
-    Table t(kTuloDB, kMtTaet);
+    Table t(kTuloDB, kTglTaetDB);
     const bool open = objektNr != 0 ? MtOpenActivities(t, tourId, objektNr)
                                     : OpenStoredRows(t, {QStringLiteral("A_TourID")}, {tourId});
     if (!open)
         return false;
     for (t.first(); !t.eof(); t.next())
-        if (Int(t, "A_Source") == kMtSourceTermin)
+        if (Int(t, "A_Source") == kTglSourceTermin)
             return true;
     return false;
 }
@@ -257,7 +250,7 @@ bool MtMoveTourDay(const MonTourDrag& drag, const QDate& targetDate)
             MtShowDropRefused(QStringLiteral("Diese Tour existiert bereits zum angegebenen Datum!"));
             return false;
         }
-        Table tour(kTuloDB, kMtTour);
+        Table tour(kTuloDB, kTglTourDB);
         if (!OpenFirstStoredRow(
                 tour, {QStringLiteral("A_TourNr"), QStringLiteral("A_Date")}, {drag.tourNr, drag.date})) {
             tx.rollback();
@@ -269,18 +262,18 @@ bool MtMoveTourDay(const MonTourDrag& drag, const QDate& targetDate)
         tour.fieldByName(QStringLiteral("A_Date"))->setAsDate(targetDate);
         tour.post();
         // Appointments behind its activities follow the day.
-        Table linked(kTuloDB, kMtTaet);
+        Table linked(kTuloDB, kTglTaetDB);
         if (OpenStoredRows(linked, {QStringLiteral("A_TourID")}, {tourId})) {
             for (linked.first(); !linked.eof(); linked.next())
                 if (const int termId = Int(linked, "A_TermID"); termId != 0)
                     SetTerminTagliste(termId, Int(linked, "A_TOTID"), drag.tourNr, targetDate);
         }
         // The day's special functions go with it.
-        Table funcs(kTuloDB, kMtFunc);
+        Table funcs(kTuloDB, kTglFuncDB);
         if (OpenStoredRows(
                 funcs, {QStringLiteral("FL_Date"), QStringLiteral("FL_TourNr")}, {drag.date, drag.tourNr})) {
             for (const int id : MtIds(funcs, "FL_ID")) {
-                Table row(kTuloDB, kMtFunc);
+                Table row(kTuloDB, kTglFuncDB);
                 if (!OpenFirstStoredRow(row, {QStringLiteral("FL_ID")}, {id}))
                     continue;
                 row.edit();
@@ -303,7 +296,7 @@ bool MtMoveObject(const MonTourDrag& drag, int targetTourNr, const QDate& target
 {
     const MtPlace from{drag.tourNr, drag.date, MtTourDayId(drag.tourNr, drag.date), drag.objektNr};
     const MtPlace to{targetTourNr, targetDate, MtTourDayId(targetTourNr, targetDate), drag.objektNr};
-    Table object(kTuloDB, kMtObj);
+    Table object(kTuloDB, kTglObjDB);
     if (from.tourId == 0 || !MtOpenObject(object, from.tourId, drag.objektNr)
         || MtAnyTerminActivity(from.tourId, drag.objektNr)) {
         MtShowDropRefused(QStringLiteral("Im Objekt sind nicht manipulierbare Termineinträge enthalten!"));
@@ -314,7 +307,7 @@ bool MtMoveObject(const MonTourDrag& drag, int targetTourNr, const QDate& target
         return false;
     }
     Transaction tx(MtDatabase());
-    Table targetObject(kTuloDB, kMtObj);
+    Table targetObject(kTuloDB, kTglObjDB);
     const bool merge = MtOpenObject(targetObject, to.tourId, drag.objektNr);
     if (!merge) {
         // The object row itself moves: its times and delivery note stay with it.
@@ -322,12 +315,12 @@ bool MtMoveObject(const MonTourDrag& drag, int targetTourNr, const QDate& target
         Set(object, "A_TourID", to.tourId);
         object.post();
     }
-    Table activities(kTuloDB, kMtTaet);
+    Table activities(kTuloDB, kTglTaetDB);
     const QList<int> ids = MtOpenActivities(activities, from.tourId, drag.objektNr)
         ? MtIds(activities, "A_TOTID")
         : QList<int>{};
     for (const int id : ids) {
-        Table activity(kTuloDB, kMtTaet);
+        Table activity(kTuloDB, kTglTaetDB);
         if (OpenFirstStoredRow(activity, {QStringLiteral("A_TOTID")}, {id}))
             MtMoveActivityRow(activity, from, to);
     }
@@ -341,10 +334,10 @@ bool MtMoveActivity(const MonTourDrag& drag, int targetTourNr, const QDate& targ
 {
     const MtPlace from{drag.tourNr, drag.date, MtTourDayId(drag.tourNr, drag.date), drag.objektNr};
     const MtPlace to{targetTourNr, targetDate, MtTourDayId(targetTourNr, targetDate), drag.objektNr};
-    Table activity(kTuloDB, kMtTaet);
+    Table activity(kTuloDB, kTglTaetDB);
     const bool found
         = from.tourId != 0 && MtOpenActivity(activity, from.tourId, drag.objektNr, drag.taetigNr);
-    if (!found || Int(activity, "A_Source") == kMtSourceTermin) {
+    if (!found || Int(activity, "A_Source") == kTglSourceTermin) {
         MtShowDropRefused(MonTourTerminRefusal());
         return false;
     }
@@ -355,7 +348,7 @@ bool MtMoveActivity(const MonTourDrag& drag, int targetTourNr, const QDate& targ
     Transaction tx(MtDatabase());
     const int backlog = Int(activity, "A_Rueckstand");
     if (backlog <= 0) {
-        Table targetObject(kTuloDB, kMtObj);
+        Table targetObject(kTuloDB, kTglObjDB);
         if (!MtOpenObject(targetObject, to.tourId, drag.objektNr)
             && AppendTglObjekt(to.tourId, drag.objektNr, 0, QTime(0, 0), QTime(0, 0)) == 0) {
             tx.rollback();
@@ -403,10 +396,10 @@ int AddMonTourTaetigkeit(int tourNr, int objektNr, const QDate& date, int taetig
 int DeleteMonTourTaetigkeit(int tourNr, int objektNr, const QDate& date, int taetigNr)
 {
     const int tourId = MtTourDayId(tourNr, date);
-    Table activity(kTuloDB, kMtTaet);
+    Table activity(kTuloDB, kTglTaetDB);
     if (tourId == 0 || !MtOpenActivity(activity, tourId, objektNr, taetigNr))
         return 0;
-    if (Int(activity, "A_Source") == kMtSourceTermin) {
+    if (Int(activity, "A_Source") == kTglSourceTermin) {
         ShowErrorBox(MonTourTerminRefusal());
         return 0;
     }
@@ -420,10 +413,10 @@ int DeleteMonTourTaetigkeit(int tourNr, int objektNr, const QDate& date, int tae
 void SetMonTourTaetigkeitState(int tourNr, int objektNr, const QDate& date, int taetigNr, int state)
 {
     const int tourId = MtTourDayId(tourNr, date);
-    Table activity(kTuloDB, kMtTaet);
+    Table activity(kTuloDB, kTglTaetDB);
     if (tourId == 0 || !MtOpenActivity(activity, tourId, objektNr, taetigNr))
         return;
-    if (Int(activity, "A_Source") == kMtSourceTermin) {
+    if (Int(activity, "A_Source") == kTglSourceTermin) {
         ShowErrorBox(MonTourTerminRefusal());
         return;
     }
@@ -438,13 +431,13 @@ void CompleteMonTourObjects(int tourNr, const QList<int>& objekte, const QDate& 
     if (tourId == 0)
         return;
     for (const int objektNr : objekte) {
-        Table activities(kTuloDB, kMtTaet);
+        Table activities(kTuloDB, kTglTaetDB);
         if (!MtOpenActivities(activities, tourId, objektNr))
             continue;
         int skipped = 0;
         Transaction tx(MtDatabase());
         for (activities.first(); !activities.eof(); activities.next()) {
-            if (Int(activities, "A_Source") == kMtSourceTermin) {
+            if (Int(activities, "A_Source") == kTglSourceTermin) {
                 ++skipped;
             } else if (Int(activities, "A_State") == 0) {
                 activities.edit();
@@ -462,7 +455,7 @@ void CompleteMonTourObjects(int tourNr, const QList<int>& objekte, const QDate& 
 bool InsertMonTourObjekt(int tourNr, int objektNr, const QDate& date)
 {
     const int tourId = MtTourDayId(tourNr, date);
-    Table object(kTuloDB, kMtObj);
+    Table object(kTuloDB, kTglObjDB);
     if (tourId != 0 && MtOpenObject(object, tourId, objektNr)) {
         ShowErrorBox(QStringLiteral("Dieses Objekt ist bereits in der Tour enthalten!"));
         return false;
@@ -493,11 +486,11 @@ void DeleteMonTourObjekt(int tourNr, int objektNr, const QDate& date)
         return;
     try {
         Transaction tx(MtDatabase());
-        Table activities(kTuloDB, kMtTaet);
+        Table activities(kTuloDB, kTglTaetDB);
         if (MtOpenActivities(activities, tourId, objektNr)) {
             activities.first();
             while (!activities.eof()) {
-                if (Int(activities, "A_Source") == kMtSourceGenerated)
+                if (Int(activities, "A_Source") == kTglSourceGenerated)
                     activities.deleteRecord();
                 else
                     activities.next();
