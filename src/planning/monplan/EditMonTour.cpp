@@ -79,6 +79,12 @@ QString EmMonthName(int month)
     return MonthName(month);
 }
 
+// "number : name" over a printed sheet; no name when the row is not in the list.
+QString SheetHeading(int number, const QVector<MonTourRow>& rows, int row)
+{
+    return QStringLiteral("%1 : %2").arg(number).arg(row < rows.size() ? rows[row].name : QString());
+}
+
 } // namespace
 
 TF_EditMonTour::TF_EditMonTour(QWidget* parent)
@@ -641,14 +647,8 @@ void TF_EditMonTour::PrintPlan(bool preview)
 {
     if (!month_)
         return;
-    const QString tourHeading
-        = QStringLiteral("%1 : %2")
-              .arg(selectedTour())
-              .arg(selTour_ < month_->tours().size() ? month_->tours()[selTour_].name : QString());
-    const QString objektHeading
-        = QStringLiteral("%1 : %2")
-              .arg(selectedObjekt())
-              .arg(selObjekt_ < month_->objects().size() ? month_->objects()[selObjekt_].name : QString());
+    const QString tourHeading = SheetHeading(selectedTour(), month_->tours(), selTour_);
+    const QString objektHeading = SheetHeading(selectedObjekt(), month_->objects(), selObjekt_);
     RunDbAction([&] {
         switch (lastGrid_) {
         case kGridTour:
@@ -671,10 +671,7 @@ void TF_EditMonTour::PrintAllTours(bool services, bool preview)
 {
     if (!month_)
         return;
-    const QString objektHeading
-        = QStringLiteral("%1 : %2")
-              .arg(selectedObjekt())
-              .arg(selObjekt_ < month_->objects().size() ? month_->objects()[selObjekt_].name : QString());
+    const QString objektHeading = SheetHeading(selectedObjekt(), month_->objects(), selObjekt_);
     RunDbAction([&] {
         // A month of its own, so the plan keeps the selected tour's lists.
         MonTourMonth all(month_->year(), month_->month());
