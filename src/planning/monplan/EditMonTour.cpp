@@ -8,6 +8,7 @@
 #include "core/data/Datamod1.h"
 #include "core/data/RowValues.h"
 #include "masterdata/MasterDataPickers.h"
+#include "planning/daylist/TaglistRules.h"
 #include "planning/monplan/MonTourMoves.h"
 #include "planning/monplan/MonTourPrint.h"
 #include "platform/db/table/Table.h"
@@ -695,11 +696,11 @@ void TF_EditMonTour::LieferscheinClick()
     if (tour == 0 || objekt == 0)
         return;
     RunDbAction([&] {
-        Table tourDay(kTuloDB, QStringLiteral("TglTour.DB"));
+        Table tourDay(kTuloDB, kTglTourDB);
         if (!OpenFirstStoredRow(
                 tourDay, {QStringLiteral("A_TourNr"), QStringLiteral("A_Date")}, {tour, current_}))
             return;
-        Table row(kTuloDB, QStringLiteral("TglObj.DB"));
+        Table row(kTuloDB, kTglObjDB);
         if (!OpenFirstStoredRow(row, {QStringLiteral("A_TourID"), QStringLiteral("A_ObjektNr")},
                 {RowValue::Int(tourDay, "A_TourID"), objekt}))
             return;
@@ -712,7 +713,7 @@ void TF_EditMonTour::LieferscheinClick()
         const int toId = RowValue::Int(row, "A_TOID");
         const int id = EditLieferschein(nr, objekt, true, 1, toId);
         if (id != 0) {
-            Table again(kTuloDB, QStringLiteral("TglObj.DB"));
+            Table again(kTuloDB, kTglObjDB);
             if (OpenFirstStoredRow(again, {QStringLiteral("A_TOID")}, {toId})) {
                 again.edit();
                 RowValue::Set(again, "A_LsID", id);
