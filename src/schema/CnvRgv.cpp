@@ -282,17 +282,7 @@ bool TF_CnvRgv::BuildTemplateHeader(const Table& objekt, int objektNr, int slot)
     TFakturaInitRec rec;
     ClearFakturaInitRec(rec);
     FillFakturaInitObjektData(objektNr, rec);
-    const TFakturaInitRec cleared;
-    rec.ZahlBedID = cleared.ZahlBedID;
-    rec.ZahlBed = cleared.ZahlBed;
-    rec.ZahlBedSkonto = cleared.ZahlBedSkonto;
-    rec.ZahlBedSkonto2 = cleared.ZahlBedSkonto2;
-    rec.ZahlBedTage = cleared.ZahlBedTage;
-    rec.ZahlBedTage2 = cleared.ZahlBedTage2;
-    rec.ZahlBedNettoTage = cleared.ZahlBedNettoTage;
-    if (GetZahlbedData(zahlbed, rec.ZahlBed, rec.ZahlBedSkonto, rec.ZahlBedTage, rec.ZahlBedSkonto2,
-            rec.ZahlBedTage2, rec.ZahlBedNettoTage))
-        rec.ZahlBedID = zahlbed;
+    SetFakturaInitZahlbed(zahlbed, rec);
     FillFakturaInitObjektRgAdresse(objektNr, rec);
     rec.KundenNr = Int(objekt, "O_Kunde");
     if (rec.KundenNr != 0)

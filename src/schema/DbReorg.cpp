@@ -362,40 +362,31 @@ void TF_DbReorg::PackDbFiles(const QStringList& fileNames)
     packNamed(names);
 }
 
-void TF_DbReorg::Tageslistendatei1Click()
+void TF_DbReorg::runCommand(const std::function<void()>& command)
 {
     if (running_)
         return;
     DbReorgRun run(*this);
     try {
-        packNamed({QStringLiteral("TglTaet.DB")});
+        command();
     } catch (const std::exception& e) {
         ShowErrorBox(ExceptionText(e));
     }
+}
+
+void TF_DbReorg::Tageslistendatei1Click()
+{
+    runCommand([this] { packNamed({QStringLiteral("TglTaet.DB")}); });
 }
 
 void TF_DbReorg::Kontrollberichtsdatei1Click()
 {
-    if (running_)
-        return;
-    DbReorgRun run(*this);
-    try {
-        packNamed({QStringLiteral("Bersatz.DB"), QStringLiteral("BerKopf.DB")});
-    } catch (const std::exception& e) {
-        ShowErrorBox(ExceptionText(e));
-    }
+    runCommand([this] { packNamed({QStringLiteral("Bersatz.DB"), QStringLiteral("BerKopf.DB")}); });
 }
 
 void TF_DbReorg::Rechnungsdatei1Click()
 {
-    if (running_)
-        return;
-    DbReorgRun run(*this);
-    try {
-        packNamed({QStringLiteral("Rechkopf.DB"), QStringLiteral("Rechsatz.db")});
-    } catch (const std::exception& e) {
-        ShowErrorBox(ExceptionText(e));
-    }
+    runCommand([this] { packNamed({QStringLiteral("Rechkopf.DB"), QStringLiteral("Rechsatz.db")}); });
 }
 
 QStringList TF_DbReorg::chooseTables()
@@ -436,14 +427,8 @@ void TF_DbReorg::Auswahlverdichten1Click()
         ShowErrorBox(ExceptionText(e));
         return;
     }
-    if (chosen.isEmpty())
-        return;
-    DbReorgRun run(*this);
-    try {
-        PackDbFiles(chosen);
-    } catch (const std::exception& e) {
-        ShowErrorBox(ExceptionText(e));
-    }
+    if (!chosen.isEmpty())
+        runCommand([&] { PackDbFiles(chosen); });
 }
 
 // ---- Full reorganisation ----

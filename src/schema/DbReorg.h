@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+
 class QAction;
 class QLabel;
 class QMenu;
@@ -80,6 +82,8 @@ protected:
 private:
     friend class DbReorgRun;
     void packNamed(const QStringList& tableNames);
+    // A command of the menu: nothing while another command runs; a failure is told in a box.
+    void runCommand(const std::function<void()>& command);
     // The tables the user picks for packing, in list order; empty on cancel.
     QStringList chooseTables();
     void updateCloseButton();

@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <limits>
+#include <tuple>
+#include <utility>
 
 namespace
 {
@@ -17,41 +19,40 @@ using RowValue::SetInt;
 using RowValue::SetStr;
 using RowValue::Str;
 
-struct Zahlbed {
-    QString text;
-    double skonto = 0, skonto2 = 0;
-    int tage = 0, tage2 = 0, nettoTage = 0;
-};
-
-bool readZahlbed(int termNr, Zahlbed& z)
-{
-    Table terms(kTuloDB, QStringLiteral("Zahlbed.DB"));
-    terms.open();
-    if (!terms.findKey({termNr}))
-        return false;
-    z.text = Str(terms, "Z_Text");
-    z.skonto = Float(terms, "Z_Skonto");
-    z.tage = Int(terms, "Z_Tage");
-    z.skonto2 = Float(terms, "Z_Skonto2");
-    z.tage2 = Int(terms, "Z_Tage2");
-    z.nettoTage = Int(terms, "Z_NettoTage");
-    return true;
-}
-
 // The payment-term fields and the term's number, only when the term exists.
 bool fillZahlbed(int termNr, TFakturaInitRec& rec)
 {
-    Zahlbed z;
-    if (!readZahlbed(termNr, z))
+    if (!GetZahlbedData(termNr, rec.ZahlBed, rec.ZahlBedSkonto, rec.ZahlBedTage, rec.ZahlBedSkonto2,
+            rec.ZahlBedTage2, rec.ZahlBedNettoTage))
         return false;
     rec.ZahlBedID = termNr;
-    rec.ZahlBed = z.text;
-    rec.ZahlBedSkonto = z.skonto;
-    rec.ZahlBedSkonto2 = z.skonto2;
-    rec.ZahlBedTage = z.tage;
-    rec.ZahlBedTage2 = z.tage2;
-    rec.ZahlBedNettoTage = z.nettoTage;
     return true;
+}
+
+// The targets of an address block: three name lines, street, postcode and town; a null target is
+// not read.
+struct Anschrift {
+    QString* name1;
+    QString* name2;
+    QString* name3;
+    QString* strasse;
+    QString* plz;
+    QString* ort;
+};
+
+Anschrift objektAnschrift(TFakturaInitRec& rec)
+{
+    return {&rec.OName1, &rec.OName2, &rec.OName3, &rec.OStrasse, &rec.OPlz, &rec.OOrt};
+}
+
+// The block from the fields prefix + "Name1", "Name2", "Name3", "Strasse", "Plz" and "Ort".
+void readAnschrift(const Table& table, const QString& prefix, const Anschrift& to)
+{
+    const std::pair<const char*, QString*> parts[] = {{"Name1", to.name1}, {"Name2", to.name2},
+        {"Name3", to.name3}, {"Strasse", to.strasse}, {"Plz", to.plz}, {"Ort", to.ort}};
+    for (const auto& [suffix, target] : parts)
+        if (target)
+            *target = Str(table, prefix + QLatin1String(suffix));
 }
 
 // The account of a customer or supplier: its bookkeeping account, its number when that is 0.
@@ -64,23 +65,25 @@ int accountOf(const Table& table, const char* accountField, int number)
     return int(rounded);
 }
 
-// A table object of its own, on the row whose field holds the number; null when none does.
-bool locateNumber(Table& table, const char* field, int number)
+// Reads the row of the table whose field holds the number, through a table object of its own;
+// nothing when no row does.
+template <typename Read> void readNumberRow(const char* tableName, const char* field, int number, Read read)
 {
+    Table table(kTuloDB, QLatin1String(tableName));
     table.open();
-    return table.locate(QLatin1String(field), number);
+    if (table.locate(QLatin1String(field), number))
+        read(std::as_const(table));
 }
 
-// The header's object address block, filled from the object or from the customer.
-void setObjektAnschrift(Table& header, const QString& name1, const QString& name2, const QString& name3,
-    const QString& plz, const QString& ort, const QString& strasse)
+// The header's address block of the fields prefix + "Name1" ... "Strasse": the object's ("R_O"),
+// filled from the object or from the customer, or the customer's ("R_K").
+void setAnschrift(Table& header, const QString& prefix, const QString& name1, const QString& name2,
+    const QString& name3, const QString& plz, const QString& ort, const QString& strasse)
 {
-    SetStr(header, "R_OName1", name1);
-    SetStr(header, "R_OName2", name2);
-    SetStr(header, "R_OName3", name3);
-    SetStr(header, "R_OPlz", plz);
-    SetStr(header, "R_OOrt", ort);
-    SetStr(header, "R_OStrasse", strasse);
+    const std::pair<const char*, const QString*> parts[] = {{"Name1", &name1}, {"Name2", &name2},
+        {"Name3", &name3}, {"Plz", &plz}, {"Ort", &ort}, {"Strasse", &strasse}};
+    for (const auto& [suffix, value] : parts)
+        SetStr(header, prefix + QLatin1String(suffix), *value);
 }
 
 } // namespace
@@ -90,33 +93,33 @@ void ClearFakturaInitRec(TFakturaInitRec& rec)
     rec = TFakturaInitRec{};
 }
 
+void SetFakturaInitZahlbed(int termNr, TFakturaInitRec& rec)
+{
+    if (fillZahlbed(termNr, rec))
+        return;
+    std::tie(rec.ZahlBedID, rec.ZahlBed, rec.ZahlBedSkonto, rec.ZahlBedSkonto2, rec.ZahlBedTage,
+        rec.ZahlBedTage2, rec.ZahlBedNettoTage)
+        = std::tuple(0, QString(), 0.0, 0.0, 0, 0, 0);
+}
+
 void FillFakturaInitObjektData(int objektNr, TFakturaInitRec& rec)
 {
-    Table objekte(kTuloDB, QStringLiteral("Objekte.DB"));
-    if (!locateNumber(objekte, "O_Nr", objektNr))
-        return;
-    rec.OMatch = Str(objekte, "O_Match");
-    rec.OName1 = Str(objekte, "O_Name1");
-    rec.OName2 = Str(objekte, "O_Name2");
-    rec.OName3 = Str(objekte, "O_Name3");
-    rec.OStrasse = Str(objekte, "O_Strasse");
-    rec.OPlz = Str(objekte, "O_Plz");
-    rec.OOrt = Str(objekte, "O_Ort");
-    rec.OTelefon = Str(objekte, "O_Telefon");
-    rec.OFax = Str(objekte, "O_Fax");
-    rec.OMemo = Str(objekte, "O_Langbezeich");
-    fillZahlbed(Int(objekte, "O_RgZahlbed1"), rec);
+    readNumberRow("Objekte.DB", "O_Nr", objektNr, [&](const Table& objekte) {
+        rec.OMatch = Str(objekte, "O_Match");
+        readAnschrift(objekte, QStringLiteral("O_"), objektAnschrift(rec));
+        rec.OTelefon = Str(objekte, "O_Telefon");
+        rec.OFax = Str(objekte, "O_Fax");
+        rec.OMemo = Str(objekte, "O_Langbezeich");
+        fillZahlbed(Int(objekte, "O_RgZahlbed1"), rec);
+    });
 }
 
 void FillFakturaInitFromObjekt(int objektNr, TFakturaInitRec& rec)
 {
     FillFakturaInitObjektData(objektNr, rec);
     int kunde = 0;
-    {
-        Table objekte(kTuloDB, QStringLiteral("Objekte.DB"));
-        if (locateNumber(objekte, "O_Nr", objektNr))
-            kunde = Int(objekte, "O_Kunde");
-    }
+    readNumberRow(
+        "Objekte.DB", "O_Nr", objektNr, [&](const Table& objekte) { kunde = Int(objekte, "O_Kunde"); });
     rec.KundenNr = kunde;
     if (kunde != 0)
         FillFakturaInitFromKunde(kunde, rec);
@@ -124,63 +127,50 @@ void FillFakturaInitFromObjekt(int objektNr, TFakturaInitRec& rec)
 
 void FillFakturaInitFromKunde(int kundenNr, TFakturaInitRec& rec)
 {
-    Table kunden(kTuloDB, QStringLiteral("Kunden.DB"));
-    if (!locateNumber(kunden, "K_Nr", kundenNr))
-        return;
-    rec.KundenNr = kundenNr;
-    rec.KMatch = Str(kunden, "K_Match");
-    rec.KName1 = Str(kunden, "K_Name1");
-    rec.KName2 = Str(kunden, "K_Name2");
-    rec.KName3 = Str(kunden, "K_Name3");
-    rec.KStrasse = Str(kunden, "K_Strasse");
-    rec.KPlz = Str(kunden, "K_Plz");
-    rec.KOrt = Str(kunden, "K_Ort");
-    rec.KTelefon = Str(kunden, "K_Tel1");
-    rec.KFax = Str(kunden, "K_Fax");
-    rec.FKontoNr = accountOf(kunden, "K_FibuKonto", kundenNr);
-    if (rec.ZahlBedID == 0) {
-        const int term = Int(kunden, "K_RechBed");
-        if (term != 0)
-            fillZahlbed(term, rec);
-    }
+    readNumberRow("Kunden.DB", "K_Nr", kundenNr, [&](const Table& kunden) {
+        rec.KundenNr = kundenNr;
+        rec.KMatch = Str(kunden, "K_Match");
+        readAnschrift(kunden, QStringLiteral("K_"),
+            {&rec.KName1, &rec.KName2, &rec.KName3, &rec.KStrasse, &rec.KPlz, &rec.KOrt});
+        rec.KTelefon = Str(kunden, "K_Tel1");
+        rec.KFax = Str(kunden, "K_Fax");
+        rec.FKontoNr = accountOf(kunden, "K_FibuKonto", kundenNr);
+        if (rec.ZahlBedID == 0) {
+            const int term = Int(kunden, "K_RechBed");
+            if (term != 0)
+                fillZahlbed(term, rec);
+        }
+    });
 }
 
 void FillFakturaInitObjektRgAdresse(int objektNr, TFakturaInitRec& rec)
 {
-    Table objekte(kTuloDB, QStringLiteral("Objekte.DB"));
-    if (!locateNumber(objekte, "O_Nr", objektNr))
-        return;
-    rec.OName1 = Str(objekte, "O_RgName1");
-    rec.OName2 = Str(objekte, "O_RgName2");
-    rec.OName3 = Str(objekte, "O_RgName3");
-    rec.OStrasse = Str(objekte, "O_RgStrasse");
-    rec.OPlz = Str(objekte, "O_RgPlz");
-    rec.OOrt = Str(objekte, "O_RgOrt");
+    readNumberRow("Objekte.DB", "O_Nr", objektNr,
+        [&](const Table& objekte) { readAnschrift(objekte, QStringLiteral("O_Rg"), objektAnschrift(rec)); });
 }
 
 void FillFakturaInitFromLieferant(int lieferantNr, TFakturaInitRec& rec)
 {
-    Table lieferanten(kTuloDB, QStringLiteral("Liefrnt.db"));
-    if (!locateNumber(lieferanten, "K_Nr", lieferantNr))
-        return;
-    rec.KundenNr = lieferantNr;
-    rec.OMatch = Str(lieferanten, "K_Match");
-    rec.OName1 = Str(lieferanten, "K_Name1");
-    rec.OName2 = Str(lieferanten, "K_Name2");
-    rec.OName3 = Str(lieferanten, "K_Name3");
-    rec.OPlz = Str(lieferanten, "K_Plz");
-    rec.OOrt = Str(lieferanten, "K_Ort");
-    rec.FKontoNr = accountOf(lieferanten, "K_Fibukonto", lieferantNr);
-    const int term = Int(lieferanten, "K_Rechbed");
-    if (term != 0)
-        fillZahlbed(term, rec);
+    readNumberRow("Liefrnt.db", "K_Nr", lieferantNr, [&](const Table& lieferanten) {
+        rec.KundenNr = lieferantNr;
+        rec.OMatch = Str(lieferanten, "K_Match");
+        // The supplier's street stays out of the block.
+        Anschrift anschrift = objektAnschrift(rec);
+        anschrift.strasse = nullptr;
+        readAnschrift(lieferanten, QStringLiteral("K_"), anschrift);
+        rec.FKontoNr = accountOf(lieferanten, "K_Fibukonto", lieferantNr);
+        const int term = Int(lieferanten, "K_Rechbed");
+        if (term != 0)
+            fillZahlbed(term, rec);
+    });
 }
 
 void ApplyFakturaInitObjekt(Table& header, const TFakturaInitRec& rec)
 {
     EnsureEditState(&header);
     SetStr(header, "R_OMatch", rec.OMatch);
-    setObjektAnschrift(header, rec.OName1, rec.OName2, rec.OName3, rec.OPlz, rec.OOrt, rec.OStrasse);
+    setAnschrift(
+        header, QStringLiteral("R_O"), rec.OName1, rec.OName2, rec.OName3, rec.OPlz, rec.OOrt, rec.OStrasse);
     SetStr(header, "R_Memo", rec.OMemo);
 }
 
@@ -189,18 +179,15 @@ void ApplyFakturaInitKunde(Table& header, const TFakturaInitRec& rec)
     EnsureEditState(&header);
     SetInt(header, "R_KundenNr", rec.KundenNr);
     SetStr(header, "R_KMatch", rec.KMatch);
-    SetStr(header, "R_Kname1", rec.KName1);
-    SetStr(header, "R_Kname2", rec.KName2);
-    SetStr(header, "R_Kname3", rec.KName3);
-    SetStr(header, "R_KPlz", rec.KPlz);
-    SetStr(header, "R_KOrt", rec.KOrt);
-    SetStr(header, "R_KStrasse", rec.KStrasse);
+    setAnschrift(
+        header, QStringLiteral("R_K"), rec.KName1, rec.KName2, rec.KName3, rec.KPlz, rec.KOrt, rec.KStrasse);
 }
 
 void ApplyFakturaInitKundeAsAnschrift(Table& header, const TFakturaInitRec& rec)
 {
     EnsureEditState(&header);
-    setObjektAnschrift(header, rec.KName1, rec.KName2, rec.KName3, rec.KPlz, rec.KOrt, rec.KStrasse);
+    setAnschrift(
+        header, QStringLiteral("R_O"), rec.KName1, rec.KName2, rec.KName3, rec.KPlz, rec.KOrt, rec.KStrasse);
 }
 
 void ApplyFakturaInitZahlbed(Table& header, const TFakturaInitRec& rec, bool withAccount)
@@ -220,26 +207,27 @@ void ApplyFakturaInitZahlbed(Table& header, const TFakturaInitRec& rec, bool wit
 void ApplyFakturaInitZusatzAdressen(Table& header, const TFakturaInitRec& rec)
 {
     EnsureEditState(&header);
-    SetInt(header, "R_AnrID0", rec.AnrID0);
-    SetInt(header, "R_AnrID1", rec.AnrID1);
-    SetInt(header, "R_AnrID2", rec.AnrID2);
-    SetStr(header, "R_AdrZweck0", rec.AdrZweck0);
-    SetStr(header, "R_AdrZweck1", rec.AdrZweck1);
-    SetStr(header, "R_AdrZweck2", rec.AdrZweck2);
+    const int ids[] = {rec.AnrID0, rec.AnrID1, rec.AnrID2};
+    const QString* purposes[] = {&rec.AdrZweck0, &rec.AdrZweck1, &rec.AdrZweck2};
+    for (int i = 0; i < 3; ++i)
+        SetInt(header, QStringLiteral("R_AnrID%1").arg(i), ids[i]);
+    for (int i = 0; i < 3; ++i)
+        SetStr(header, QStringLiteral("R_AdrZweck%1").arg(i), *purposes[i]);
 }
 
 bool GetZahlbedData(
     int termNr, QString& text, double& skonto, int& tage, double& skonto2, int& tage2, int& nettoTage)
 {
-    Zahlbed z;
-    if (!readZahlbed(termNr, z))
+    Table terms(kTuloDB, QStringLiteral("Zahlbed.DB"));
+    terms.open();
+    if (!terms.findKey({termNr}))
         return false;
-    text = z.text;
-    skonto = z.skonto;
-    tage = z.tage;
-    skonto2 = z.skonto2;
-    tage2 = z.tage2;
-    nettoTage = z.nettoTage;
+    text = Str(terms, "Z_Text");
+    skonto = Float(terms, "Z_Skonto");
+    tage = Int(terms, "Z_Tage");
+    skonto2 = Float(terms, "Z_Skonto2");
+    tage2 = Int(terms, "Z_Tage2");
+    nettoTage = Int(terms, "Z_NettoTage");
     return true;
 }
 

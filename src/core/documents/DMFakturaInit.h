@@ -45,6 +45,10 @@ struct TFakturaInitRec {
 
 void ClearFakturaInitRec(TFakturaInitRec& rec);
 
+// The payment term termNr into the record; its payment-term fields emptied when the term does not
+// exist.
+void SetFakturaInitZahlbed(int termNr, TFakturaInitRec& rec);
+
 // Fill operations read Objekte.DB, Kunden.DB, Liefrnt.db and Zahlbed.DB of the working database
 // through table objects of their own. A record that is not found leaves `rec` as it was.
 void FillFakturaInitObjektData(int objektNr, TFakturaInitRec& rec);

@@ -15,12 +15,12 @@
 #include "masterdata/MasterDataPickers.h"
 #include "masterdata/articles/ArtikelDualList.h"
 #include "masterdata/articles/ArtikelStock.h"
+#include "masterdata/articles/TurnoverYearStore.h"
 #include "masterdata/partners/TurnoverYearRow.h"
 #include "masterdata/partners/UmsatzBarChart.h"
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Errors.h"
 #include "platform/db/values/Field.h"
-#include "platform/db/values/PassOnRefusal.h"
 #include "platform/ui/controls/DbCheckBox.h"
 #include "platform/ui/controls/DbEdit.h"
 #include "platform/ui/controls/DbLookupComboBox.h"
@@ -554,24 +554,7 @@ void TF_Artikel::PageControl1Change()
 
 void TF_Artikel::EditAktJahrChange()
 {
-    bool ok = false;
-    const int year = EditAktJahr->text().toInt(&ok);
-    AktJahr = ok ? year : 0;
-    if (ok && year >= UpDown1->minimum() && year <= UpDown1->maximum() && UpDown1->value() != year)
-        UpDown1->setValue(year);
-    Table* art = DataModule1->TabArtikel;
-    try {
-        if (art->isActive() && !art->isEmpty() && !art->isReadOnly()) {
-            EnsureEditState(art);
-            art->fieldByName(QStringLiteral("A_AktJahr"))->setAsInteger(AktJahr);
-            art->post();
-        }
-    } catch (const std::exception&) {
-        // The row keeps its year; the chart its rows.
-        if (art->state() == dsEdit)
-            art->cancel();
-        PassOnRefusal();
-    }
+    StoreTurnoverYear(EditAktJahr, UpDown1, AktJahr, DataModule1->TabArtikel, "A_AktJahr");
     refreshChart();
 }
 

@@ -4,6 +4,7 @@
 #include "core/data/Datamod1.h"
 #include "core/rules/DataModuleRulesCosts.h"
 #include "core/startup/Rights.h"
+#include "masterdata/MasterDataFields.h"
 #include "masterdata/RecordPositionLabels.h"
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Errors.h"
@@ -92,22 +93,11 @@ TF_Fremdleist::TF_Fremdleist(QWidget* parent)
 
 void TF_Fremdleist::buildGrunddaten()
 {
-    auto* g = new QGridLayout(TsGrunddaten);
-    g->setContentsMargins(8, 6, 8, 6);
-    g->setHorizontalSpacing(6);
-    g->setVerticalSpacing(4);
+    QGridLayout* g = MasterDataPageGrid(TsGrunddaten);
     auto shown = [&](int row, const QString& label, const QString& field, int column = 0) {
-        auto* edit = new DbEdit();
-        edit->setObjectName(QStringLiteral("DBEdit") + field);
-        edit->bind(DataModule1->DsFremdleist, field);
+        DbEdit* edit = AddMasterDataEdit(g, DataModule1->DsFremdleist, row, column, label, field);
         edit->setDataReadOnly(true);
         edit->setMaximumWidth(120);
-        if (!label.isEmpty()) {
-            auto* l = new QLabel(label);
-            l->setBuddy(edit);
-            g->addWidget(l, row, column);
-        }
-        g->addWidget(edit, row, column + 1);
         return edit;
     };
     shown(0, QStringLiteral("Menge"), QStringLiteral("S_Menge"));

@@ -14,13 +14,13 @@
 #include "masterdata/RowDatePicker.h"
 #include "masterdata/SettledItemColours.h"
 #include "masterdata/articles/LiefArt.h"
+#include "masterdata/articles/TurnoverYearStore.h"
 #include "masterdata/partners/PartnerBankLists.h"
 #include "masterdata/partners/TurnoverYearRow.h"
 #include "masterdata/partners/UmsatzBarChart.h"
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Errors.h"
 #include "platform/db/values/Field.h"
-#include "platform/db/values/PassOnRefusal.h"
 #include "platform/ui/controls/DbEdit.h"
 #include "platform/ui/controls/DbLookupComboBox.h"
 #include "platform/ui/desktop/NewNamed.h"
@@ -322,24 +322,7 @@ void TF_Lieferant::openAuxTables()
 
 void TF_Lieferant::EditAktJahrChange()
 {
-    bool ok = false;
-    const int year = EditAktJahr->text().toInt(&ok);
-    AktJahr = ok ? year : 0;
-    if (ok && year >= UpDown1->minimum() && year <= UpDown1->maximum() && UpDown1->value() != year)
-        UpDown1->setValue(year);
-    Table* l = DataModule1->TabLieferant;
-    try {
-        if (l->isActive() && !l->isEmpty() && !l->isReadOnly()) {
-            EnsureEditState(l);
-            RowValue::SetInt(*l, "K_Aktjahr", AktJahr);
-            l->post();
-        }
-    } catch (const std::exception&) {
-        // The year is only a view setting; the chart shows what it can.
-        if (l->state() == dsEdit)
-            l->cancel();
-        PassOnRefusal();
-    }
+    StoreTurnoverYear(EditAktJahr, UpDown1, AktJahr, DataModule1->TabLieferant, "K_Aktjahr");
     refreshChart();
 }
 

@@ -357,17 +357,13 @@ bool ObjTaetigPage::eventFilter(QObject* watched, QEvent* e)
     if (watched == GridOTaetig->viewport()) {
         switch (e->type()) {
         case QEvent::DragEnter:
-        case QEvent::DragMove: {
-            auto* d = static_cast<QDragMoveEvent*>(e);
-            if (GridOTaetigDragOver(d->mimeData()))
-                d->acceptProposedAction();
-            else
-                d->ignore();
-            return true;
-        }
+        case QEvent::DragMove:
         case QEvent::Drop: {
+            // Entering and moving ask whether the drop would be taken; the drop takes it.
             auto* d = static_cast<QDropEvent*>(e);
-            if (GridOTaetigDragDrop(d->mimeData()))
+            const bool taken = e->type() == QEvent::Drop ? GridOTaetigDragDrop(d->mimeData())
+                                                         : GridOTaetigDragOver(d->mimeData());
+            if (taken)
                 d->acceptProposedAction();
             else
                 d->ignore();

@@ -190,9 +190,7 @@ void TF_Objekt::buildObjektdaten()
     AddObjektEdit(g, 4, 0, QStringLiteral("Büsche"), QStringLiteral("O_Buesche"));
     AddObjektEdit(g, 0, 2, QStringLiteral("Plan&quadrat"), QStringLiteral("O_PlanQuadrat"));
     QComboBox* heating = ObjektHeatingBox(this);
-    auto* heatingLabel = new QLabel(QStringLiteral("Heizungsart"));
-    heatingLabel->setBuddy(heating);
-    g->addWidget(heatingLabel, 1, 2);
+    AddMasterDataLabel(g, 1, 2, QStringLiteral("Heizungsart"), heating);
     g->addWidget(heating, 1, 3);
     AddObjektEdit(g, 2, 2, QStringLiteral("&Tanks"), QStringLiteral("O_AnzahlTanks"));
     AddObjektEdit(g, 3, 2, QStringLiteral("Planinfo"), QStringLiteral("O_Planinfo"))
@@ -383,9 +381,7 @@ void TF_Objekt::buildMieter()
         auto* memo = new DbMemo();
         memo->setObjectName(QStringLiteral("DBMemo") + QString::fromLatin1(fields[r]));
         memo->bind(DataModule1->DsMieter, QString::fromLatin1(fields[r]));
-        auto* l = new QLabel(QString::fromUtf8(labels[r]));
-        l->setBuddy(memo);
-        g->addWidget(l, r + 1, 0);
+        AddMasterDataLabel(g, r + 1, 0, QString::fromUtf8(labels[r]), memo);
         g->addWidget(memo, r + 1, 1);
         wireDetailFocus(memo, DataModule1->DsMieter, nullptr);
     }

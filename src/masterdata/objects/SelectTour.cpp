@@ -13,6 +13,7 @@
 #include "platform/ui/window/WindowFrame.h"
 #include "shell/dialogs/GridSearch.h"
 
+#include <QBoxLayout>
 #include <QEvent>
 #include <QPushButton>
 #include <QScopeGuard>

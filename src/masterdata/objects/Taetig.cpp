@@ -9,6 +9,7 @@
 #include "core/rules/RulesKunden.h"
 #include "core/rules/RulesNumberChange.h"
 #include "core/startup/Rights.h"
+#include "masterdata/MasterDataFields.h"
 #include "masterdata/MasterDataPickers.h"
 #include "masterdata/RowDatePicker.h"
 #include "platform/db/table/Table.h"
@@ -63,13 +64,8 @@ MasterDataSpec TaetigSpec()
 DbEdit* AddTaetigEdit(
     QGridLayout* g, int row, const QString& label, const QString& field, const QString& name)
 {
-    auto* edit = new DbEdit();
+    DbEdit* edit = AddMasterDataEdit(g, DataModule1->DsTaetig, row, 0, label, field);
     edit->setObjectName(name);
-    edit->bind(DataModule1->DsTaetig, field);
-    auto* l = new QLabel(label);
-    l->setBuddy(edit);
-    g->addWidget(l, row, 0);
-    g->addWidget(edit, row, 1);
     return edit;
 }
 

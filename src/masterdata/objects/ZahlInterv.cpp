@@ -31,31 +31,18 @@ constexpr TRightFunction kZahlIntervRight = 33;
 RefTableConfig ZahlIntervConfig()
 {
     RefTableConfig c;
+    c.spec = MasterDataSpec::Of({"F_ZahlInterv", "Berichtsintervalle", kZahlIntervRight, 54000,
+        "berichtsintervalle.html", "VRPlan01.ini", "ZahlInterv", "GridEdit"});
     MasterDataSpec& s = c.spec;
-    s.objectName = QStringLiteral("F_ZahlInterv");
-    s.caption = QStringLiteral("Berichtsintervalle");
-    s.function = kZahlIntervRight;
-    s.listFormType = 54000;
-    s.helpPage = QStringLiteral("berichtsintervalle.html");
-    s.placementFile = QStringLiteral("VRPlan01.ini");
-    s.placementSection = QStringLiteral("ZahlInterv");
-    s.gridName = QStringLiteral("GridEdit");
     s.postCancelActions = false;
     s.width = 760;
     s.height = 420;
     s.minWidth = 710;
     s.minHeight = 300;
     c.tableName = QStringLiteral("ZahlIV.DB");
-    DbGridColumn text;
-    text.fieldName = QStringLiteral("ZI_Text");
-    text.title = QStringLiteral("Bezeichnung");
-    text.width = 300;
-    DbGridColumn pattern;
-    pattern.fieldName = QStringLiteral("ZI_Pattern");
-    pattern.title = QStringLiteral("Definition");
-    pattern.width = 300;
+    DbGridColumn pattern{QStringLiteral("ZI_Pattern"), QStringLiteral("Definition"), 300};
     pattern.readOnly = true;
-    c.columns = {text, pattern};
+    c.columns = {{QStringLiteral("ZI_Text"), QStringLiteral("Bezeichnung"), 300}, pattern};
     c.fullNavigator = true;
     c.newRecord = ZahlIntervNewRecord;
     c.beforeDelete = ZahlIntervBeforeDelete;

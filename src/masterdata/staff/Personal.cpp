@@ -20,6 +20,7 @@
 #include "shell/dialogs/Kalender.h"
 #include "shell/main/MenuRegistry.h"
 
+#include <QBoxLayout>
 #include <QDate>
 #include <QKeyEvent>
 #include <QMenu>

@@ -7,6 +7,7 @@
 #include "core/rules/DataModuleRulesStoredRows.h"
 #include "core/rules/FixDateMarks.h"
 #include "core/rules/ServiceDueTest.h"
+#include "planning/daylist/TaglistRules.h"
 #include "platform/db/table/Table.h"
 
 #include <set>
@@ -141,16 +142,16 @@ void PlanServiceDates(
 // Every tour day of the tour (all tours for 0) holding the service for the object.
 void MarkDoneDates(int tourNr, const PlannerContext& c, const TermPrevMarkFn& mark)
 {
-    Table objects(kTuloDB, QStringLiteral("TglObj.DB"));
+    Table objects(kTuloDB, kTglObjDB);
     if (!OpenStoredRows(objects, {QStringLiteral("A_ObjektNr")}, {c.objektNr}))
         return;
     std::set<int> tourIds;
     for (objects.first(); !objects.eof(); objects.next())
         tourIds.insert(Int(objects, "A_TourID"));
-    Table activities(kTuloDB, QStringLiteral("TglTaet.DB"));
+    Table activities(kTuloDB, kTglTaetDB);
     activities.setIndexName(QStringLiteral("I_TourObjTaetig"));
     activities.open();
-    Table days(kTuloDB, QStringLiteral("TglTour.DB"));
+    Table days(kTuloDB, kTglTourDB);
     days.open();
     for (const int tourId : tourIds) {
         if (!activities.findKey({tourId, c.objektNr, c.taetigNr}))

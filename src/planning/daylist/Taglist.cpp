@@ -870,7 +870,7 @@ void TF_Taglist::EditLieferscheinClick()
     const int id = EditLieferschein(nr, objektNr, true, 1, toId);
     RunDbAction([&] {
         if (id != 0) {
-            Table row(kTuloDB, QStringLiteral("TglObj.DB"));
+            Table row(kTuloDB, kTglObjDB);
             if (OpenFirstStoredRow(row, {QStringLiteral("A_TOID")}, {toId})) {
                 row.edit();
                 RowValue::Set(row, "A_LsID", id);

@@ -171,7 +171,7 @@ void PrintTaglistPeriod(const TaglistPrintChoice& choice, const QDate& from, con
     };
     QList<Day> days;
     {
-        Table tours(kTuloDB, QStringLiteral("TglTour.DB"));
+        Table tours(kTuloDB, kTglTourDB);
         tours.setIndexName(QStringLiteral("I_DateTour"));
         tours.open();
         for (tours.first(); !tours.eof(); tours.next()) {

@@ -6,6 +6,7 @@
 #include "core/documents/DataTool.h"
 #include "core/rules/DataModuleRulesDayLists.h"
 #include "core/rules/DataModuleRulesStoredRows.h"
+#include "planning/daylist/TglActivityAppend.h"
 #include "platform/db/store/Session.h"
 #include "platform/db/store/Transaction.h"
 #include "platform/db/table/Table.h"
@@ -22,10 +23,6 @@ using RowValue::Int;
 using RowValue::Set;
 using RowValue::Str;
 
-const QString kDlTour = QStringLiteral("TglTour.DB");
-const QString kDlObj = QStringLiteral("TglObj.DB");
-const QString kDlTaet = QStringLiteral("TglTaet.DB");
-const QString kDlFunc = QStringLiteral("TglFunc.DB");
 const QString kDlTermin = QStringLiteral("TermObj.DB");
 
 QString S(const char* text)
@@ -41,7 +38,7 @@ std::shared_ptr<Database> WorkDatabase()
 // The tour number and date of a tour day; false when it does not exist.
 bool TourDayOf(int tourId, int& tourNr, QDate& date)
 {
-    Table tour(kTuloDB, kDlTour);
+    Table tour(kTuloDB, kTglTourDB);
     if (!OpenFirstStoredRow(tour, {S("A_TourID")}, {tourId}))
         return false;
     tourNr = Int(tour, "A_TourNr");
@@ -86,12 +83,12 @@ void MoveTglFunction(
     const QDate& fromDate, int fromTour, const QDate& toDate, int toTour, int objektNr, int taetigNr)
 {
     const QStringList keys{S("FL_Date"), S("FL_TourNr"), S("FL_ObjNr"), S("FL_TaetigNr")};
-    const QList<int> ids = StoredIds(kDlFunc, "FL_ID", keys, {fromDate, fromTour, objektNr, taetigNr});
+    const QList<int> ids = StoredIds(kTglFuncDB, "FL_ID", keys, {fromDate, fromTour, objektNr, taetigNr});
     if (ids.isEmpty() || (fromDate == toDate && fromTour == toTour))
         return;
-    bool targetHasOne = StoredRowExists(kDlFunc, keys, {toDate, toTour, objektNr, taetigNr});
+    bool targetHasOne = StoredRowExists(kTglFuncDB, keys, {toDate, toTour, objektNr, taetigNr});
     for (int id : ids) {
-        Table row(kTuloDB, kDlFunc);
+        Table row(kTuloDB, kTglFuncDB);
         if (!OpenById(row, "FL_ID", id))
             continue;
         if (targetHasOne) {
@@ -110,7 +107,7 @@ void MoveTglFunction(
 int CopyTaetigkeitTo(const Table& src, int tourId, int objektNr)
 {
     const int taetigNr = Int(src, "A_TaetigNr");
-    Table target(kTuloDB, kDlTaet);
+    Table target(kTuloDB, kTglTaetDB);
     if (taetigNr != 0
         && OpenFirstStoredRow(
             target, {S("A_TourID"), S("A_ObjNr"), S("A_TaetigNr")}, {tourId, objektNr, taetigNr})) {
@@ -121,46 +118,42 @@ int CopyTaetigkeitTo(const Table& src, int tourId, int objektNr)
         target.post();
         return Int(target, "A_TOTID");
     }
-    Table add(kTuloDB, kDlTaet);
-    add.open();
-    add.append();
-    const int id = NextFreeID(add, S("A_TOTID"));
-    Set(add, "A_TOTID", id);
-    Set(add, "A_TourID", tourId);
-    Set(add, "A_ObjNr", objektNr);
-    Set(add, "A_TaetigNr", taetigNr);
-    Set(add, "A_Source", int(kTglSourceMoved));
-    Set(add, "A_State", int(kTglOpen));
-    Set(add, "A_Rueckstand", Int(src, "A_Rueckstand"));
-    Set(add, "A_LsID", Int(src, "A_LsID"));
-    const QString service = Str(src, "A_ServiceID");
-    Set(add, "A_ServiceID", service.isEmpty() ? S("*") : service);
-    for (const char* name : {"A_Param", "A_ZusatzText", "A_TourText", "A_KontrollText"})
-        add.fieldByName(S(name))->setValue(src.fieldByName(S(name))->value());
     // The appointment follows its activity.
-    Set(add, "A_TermID", Int(src, "A_TermID"));
-    add.post();
-    return id;
+    TglNewActivity add{.tourId = tourId,
+        .objektNr = objektNr,
+        .taetigNr = taetigNr,
+        .source = kTglSourceMoved,
+        .rueckstand = Int(src, "A_Rueckstand"),
+        .lsId = Int(src, "A_LsID"),
+        .termId = Int(src, "A_TermID")};
+    const QString service = Str(src, "A_ServiceID");
+    if (!service.isEmpty())
+        add.serviceId = service;
+    add.param = RowValue::Value(src, "A_Param");
+    add.zusatzText = RowValue::Value(src, "A_ZusatzText");
+    add.tourText = RowValue::Value(src, "A_TourText");
+    add.kontrollText = RowValue::Value(src, "A_KontrollText");
+    return AppendTglActivity(add);
 }
 
 // Deletes the activity row and the object row it leaves empty; no rule of the window's tables runs,
 // so appointment and special functions stay as the caller left them.
 void RemoveTaetigkeitRow(int toTId, bool dropEmptyTour)
 {
-    Table rows(kTuloDB, kDlTaet);
+    Table rows(kTuloDB, kTglTaetDB);
     if (!OpenFirstStoredRow(rows, {S("A_TOTID")}, {toTId}))
         return;
     const int tourId = Int(rows, "A_TourID");
     const int objektNr = Int(rows, "A_ObjNr");
     rows.deleteRecord();
-    if (!StoredRowExists(kDlTaet, {S("A_TourID"), S("A_ObjNr")}, {tourId, objektNr}))
+    if (!StoredRowExists(kTglTaetDB, {S("A_TourID"), S("A_ObjNr")}, {tourId, objektNr}))
         DeleteTglObjekt(tourId, objektNr, dropEmptyTour);
 }
 
 QList<int> ActivityIds(int tourId, int objektNr)
 {
     QList<int> ids;
-    Table rows(kTuloDB, kDlTaet);
+    Table rows(kTuloDB, kTglTaetDB);
     if (!OpenStoredRows(rows, {S("A_TourID"), S("A_ObjNr")}, {tourId, objektNr}))
         return ids;
     for (rows.first(); !rows.eof(); rows.next())
@@ -171,7 +164,7 @@ QList<int> ActivityIds(int tourId, int objektNr)
 QList<int> ObjectNumbers(int tourId)
 {
     QList<int> numbers;
-    Table rows(kTuloDB, kDlObj);
+    Table rows(kTuloDB, kTglObjDB);
     if (!OpenStoredRows(rows, {S("A_TourID")}, {tourId}))
         return numbers;
     for (rows.first(); !rows.eof(); rows.next())
@@ -181,10 +174,10 @@ QList<int> ObjectNumbers(int tourId)
 
 int SetDoneWithoutTransaction(int tourId, int objektNr)
 {
-    const QList<int> ids = StoredIds(
-        kDlTaet, "A_TOTID", {S("A_TourID"), S("A_ObjNr"), S("A_State")}, {tourId, objektNr, int(kTglOpen)});
+    const QList<int> ids = StoredIds(kTglTaetDB, "A_TOTID", {S("A_TourID"), S("A_ObjNr"), S("A_State")},
+        {tourId, objektNr, int(kTglOpen)});
     for (int id : ids) {
-        Table row(kTuloDB, kDlTaet);
+        Table row(kTuloDB, kTglTaetDB);
         if (!OpenById(row, "A_TOTID", id))
             continue;
         row.edit();
@@ -211,7 +204,7 @@ QDate NextTourDateAfter(int tourNr, const QDate& date)
 
 int MoveTaetigkeitTo(int toTId, int tourNr, const QDate& date)
 {
-    Table src(kTuloDB, kDlTaet);
+    Table src(kTuloDB, kTglTaetDB);
     if (!OpenFirstStoredRow(src, {S("A_TOTID")}, {toTId}))
         return 0;
     const int srcTourId = Int(src, "A_TourID");
@@ -221,7 +214,7 @@ int MoveTaetigkeitTo(int toTId, int tourNr, const QDate& date)
     TourDayOf(srcTourId, srcTourNr, srcDate);
     QString objektBez;
     {
-        Table obj(kTuloDB, kDlObj);
+        Table obj(kTuloDB, kTglObjDB);
         if (OpenFirstStoredRow(obj, {S("A_TourID"), S("A_ObjektNr")}, {srcTourId, objektNr}))
             objektBez = Str(obj, "A_ObjektBez");
     }
@@ -248,7 +241,7 @@ int MoveTaetigkeitTo(int toTId, int tourNr, const QDate& date)
 
 void SetTaetigkeitState(int toTId, int state)
 {
-    Table rows(kTuloDB, kDlTaet);
+    Table rows(kTuloDB, kTglTaetDB);
     if (!OpenFirstStoredRow(rows, {S("A_TOTID")}, {toTId}))
         return;
     Transaction tx(WorkDatabase());
@@ -283,7 +276,7 @@ int SetAllToursDone(const QDate& date)
 {
     QList<int> tourIds;
     {
-        Table tours(kTuloDB, kDlTour);
+        Table tours(kTuloDB, kTglTourDB);
         if (OpenStoredRows(tours, {S("A_Date")}, {date}))
             for (tours.first(); !tours.eof(); tours.next())
                 tourIds << Int(tours, "A_TourID");
@@ -303,10 +296,10 @@ MoveObjektResult MoveObjekt(int tourId, int objektNr, int targetTourNr, const QD
     const int target = GetOrAddTglTour(targetTourNr, date);
     if (target == 0 || target == tourId)
         return MoveObjektResult::SameTour;
-    if (StoredRowExists(kDlObj, {S("A_TourID"), S("A_ObjektNr")}, {target, objektNr})) {
+    if (StoredRowExists(kTglObjDB, {S("A_TourID"), S("A_ObjektNr")}, {target, objektNr})) {
         for (int id : ActivityIds(tourId, objektNr))
             MoveTaetigkeitTo(id, targetTourNr, date);
-        if (!StoredRowExists(kDlTaet, {S("A_TourID"), S("A_ObjNr")}, {tourId, objektNr}))
+        if (!StoredRowExists(kTglTaetDB, {S("A_TourID"), S("A_ObjNr")}, {tourId, objektNr}))
             DeleteTglObjekt(tourId, objektNr, false);
         tx.commit();
         return MoveObjektResult::Merged;
@@ -314,14 +307,14 @@ MoveObjektResult MoveObjekt(int tourId, int objektNr, int targetTourNr, const QD
     int fromTourNr = 0;
     QDate fromDate;
     TourDayOf(tourId, fromTourNr, fromDate);
-    Table obj(kTuloDB, kDlObj);
+    Table obj(kTuloDB, kTglObjDB);
     if (OpenFirstStoredRow(obj, {S("A_TourID"), S("A_ObjektNr")}, {tourId, objektNr})) {
         obj.edit();
         Set(obj, "A_TourID", target);
         obj.post();
     }
     for (int id : ActivityIds(tourId, objektNr)) {
-        Table row(kTuloDB, kDlTaet);
+        Table row(kTuloDB, kTglTaetDB);
         if (!OpenById(row, "A_TOTID", id))
             continue;
         const int terminId = Int(row, "A_TermID");
@@ -338,7 +331,7 @@ MoveObjektResult MoveObjekt(int tourId, int objektNr, int targetTourNr, const QD
 
 void DeleteTaetigkeitCascade(int toTId)
 {
-    Table rows(kTuloDB, kDlTaet);
+    Table rows(kTuloDB, kTglTaetDB);
     if (!OpenFirstStoredRow(rows, {S("A_TOTID")}, {toTId}))
         return;
     const int tourId = Int(rows, "A_TourID");
@@ -354,9 +347,10 @@ void DeleteTaetigkeitCascade(int toTId)
         SetTerminTagliste(terminId, 0, 0, date);
         SetTerminErledigt(terminId, false);
     }
-    for (int id : StoredIds(kDlFunc, "FL_ID", {S("FL_Date"), S("FL_TourNr"), S("FL_ObjNr"), S("FL_TaetigNr")},
-             {date, tourNr, objektNr, taetigNr})) {
-        Table row(kTuloDB, kDlFunc);
+    for (int id :
+        StoredIds(kTglFuncDB, "FL_ID", {S("FL_Date"), S("FL_TourNr"), S("FL_ObjNr"), S("FL_TaetigNr")},
+            {date, tourNr, objektNr, taetigNr})) {
+        Table row(kTuloDB, kTglFuncDB);
         if (OpenById(row, "FL_ID", id))
             row.deleteRecord();
     }
@@ -366,7 +360,7 @@ void DeleteTaetigkeitCascade(int toTId)
 
 bool GetTaglistDateSpan(QDate& earliest, QDate& latest)
 {
-    Table tours(kTuloDB, kDlTour);
+    Table tours(kTuloDB, kTglTourDB);
     tours.setIndexName(S("I_DateTour"));
     tours.open();
     if (tours.isEmpty())
@@ -385,19 +379,19 @@ QDate ProposedPrintFrom(const QDate& earliest, const QDate& latest)
 
 bool HasTglFunctions(int tourNr, const QDate& date)
 {
-    return StoredRowExists(kDlFunc, {S("FL_TourNr"), S("FL_Date")}, {tourNr, date});
+    return StoredRowExists(kTglFuncDB, {S("FL_TourNr"), S("FL_Date")}, {tourNr, date});
 }
 
 bool HasTglFunction(const QDate& date, int tourNr, int objektNr, int taetigNr)
 {
-    return StoredRowExists(kDlFunc, {S("FL_Date"), S("FL_TourNr"), S("FL_ObjNr"), S("FL_TaetigNr")},
+    return StoredRowExists(kTglFuncDB, {S("FL_Date"), S("FL_TourNr"), S("FL_ObjNr"), S("FL_TaetigNr")},
         {date, tourNr, objektNr, taetigNr});
 }
 
 QList<TglFunction> TglFunctionsOf(int tourNr, const QDate& date)
 {
     QList<TglFunction> list;
-    Table funcs(kTuloDB, kDlFunc);
+    Table funcs(kTuloDB, kTglFuncDB);
     funcs.setIndexName(S("I_DTOT"));
     if (!OpenStoredRows(funcs, {S("FL_Date"), S("FL_TourNr")}, {date, tourNr}))
         return list;
@@ -490,7 +484,7 @@ QStringList ReminderLines(int tourNr, const QDate& date, const QList<TglFunction
 
 void SetTaetigkeitForm(int toTId, const QDate& date, int tourNr, const QString& fileName)
 {
-    Table row(kTuloDB, kDlTaet);
+    Table row(kTuloDB, kTglTaetDB);
     if (!OpenById(row, "A_TOTID", toTId))
         return;
     const int objektNr = Int(row, "A_ObjNr");
@@ -499,9 +493,10 @@ void SetTaetigkeitForm(int toTId, const QDate& date, int tourNr, const QString& 
     row.edit();
     Set(row, "A_Param", fileName);
     row.post();
-    for (int id : StoredIds(kDlFunc, "FL_ID", {S("FL_Date"), S("FL_TourNr"), S("FL_ObjNr"), S("FL_TaetigNr")},
-             {date, tourNr, objektNr, taetigNr})) {
-        Table func(kTuloDB, kDlFunc);
+    for (int id :
+        StoredIds(kTglFuncDB, "FL_ID", {S("FL_Date"), S("FL_TourNr"), S("FL_ObjNr"), S("FL_TaetigNr")},
+            {date, tourNr, objektNr, taetigNr})) {
+        Table func(kTuloDB, kTglFuncDB);
         if (!OpenById(func, "FL_ID", id) || Int(func, "FL_Type") != 1)
             continue;
         func.edit();

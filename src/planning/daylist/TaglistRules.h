@@ -9,6 +9,13 @@
 // The rules of the day-list window without widgets. Each works through table objects of its own
 // (it moves none of the window's rows) and writes in one transaction.
 
+// The day-list tables of the working database: tour days, their objects, the objects' activities
+// and the special functions.
+inline const QString kTglTourDB = QStringLiteral("TglTour.DB");
+inline const QString kTglObjDB = QStringLiteral("TglObj.DB");
+inline const QString kTglTaetDB = QStringLiteral("TglTaet.DB");
+inline const QString kTglFuncDB = QStringLiteral("TglFunc.DB");
+
 // A_State of a day-list activity.
 enum TglState {
     kTglOpen = 0,
@@ -23,6 +30,7 @@ enum TglSource {
     kTglSourceGenerated = 0,
     kTglSourceManual = 1,
     kTglSourceMoved = 2,
+    kTglSourceTermin = 3, // an appointment's, which only the day list moves
 };
 
 // The tour's next run after the date: TO_NextDate stepped on by weeks; the date itself when the

@@ -8,6 +8,7 @@
 #include "core/data/Datamod1.h"
 #include "core/data/RowValues.h"
 #include "masterdata/MasterDataPickers.h"
+#include "planning/daylist/TaglistRules.h"
 #include "planning/monplan/MonTourMoves.h"
 #include "planning/monplan/MonTourPrint.h"
 #include "platform/db/table/Table.h"
@@ -77,6 +78,12 @@ QWidget* EmGridBox(const QString& title, MonthGrid* grid, QLabel* emptyPanel, QS
 QString EmMonthName(int month)
 {
     return MonthName(month);
+}
+
+// "number : name" over a printed sheet; no name when the row is not in the list.
+QString SheetHeading(int number, const QVector<MonTourRow>& rows, int row)
+{
+    return QStringLiteral("%1 : %2").arg(number).arg(row < rows.size() ? rows[row].name : QString());
 }
 
 } // namespace
@@ -641,14 +648,8 @@ void TF_EditMonTour::PrintPlan(bool preview)
 {
     if (!month_)
         return;
-    const QString tourHeading
-        = QStringLiteral("%1 : %2")
-              .arg(selectedTour())
-              .arg(selTour_ < month_->tours().size() ? month_->tours()[selTour_].name : QString());
-    const QString objektHeading
-        = QStringLiteral("%1 : %2")
-              .arg(selectedObjekt())
-              .arg(selObjekt_ < month_->objects().size() ? month_->objects()[selObjekt_].name : QString());
+    const QString tourHeading = SheetHeading(selectedTour(), month_->tours(), selTour_);
+    const QString objektHeading = SheetHeading(selectedObjekt(), month_->objects(), selObjekt_);
     RunDbAction([&] {
         switch (lastGrid_) {
         case kGridTour:
@@ -671,10 +672,7 @@ void TF_EditMonTour::PrintAllTours(bool services, bool preview)
 {
     if (!month_)
         return;
-    const QString objektHeading
-        = QStringLiteral("%1 : %2")
-              .arg(selectedObjekt())
-              .arg(selObjekt_ < month_->objects().size() ? month_->objects()[selObjekt_].name : QString());
+    const QString objektHeading = SheetHeading(selectedObjekt(), month_->objects(), selObjekt_);
     RunDbAction([&] {
         // A month of its own, so the plan keeps the selected tour's lists.
         MonTourMonth all(month_->year(), month_->month());
@@ -698,11 +696,11 @@ void TF_EditMonTour::LieferscheinClick()
     if (tour == 0 || objekt == 0)
         return;
     RunDbAction([&] {
-        Table tourDay(kTuloDB, QStringLiteral("TglTour.DB"));
+        Table tourDay(kTuloDB, kTglTourDB);
         if (!OpenFirstStoredRow(
                 tourDay, {QStringLiteral("A_TourNr"), QStringLiteral("A_Date")}, {tour, current_}))
             return;
-        Table row(kTuloDB, QStringLiteral("TglObj.DB"));
+        Table row(kTuloDB, kTglObjDB);
         if (!OpenFirstStoredRow(row, {QStringLiteral("A_TourID"), QStringLiteral("A_ObjektNr")},
                 {RowValue::Int(tourDay, "A_TourID"), objekt}))
             return;
@@ -715,7 +713,7 @@ void TF_EditMonTour::LieferscheinClick()
         const int toId = RowValue::Int(row, "A_TOID");
         const int id = EditLieferschein(nr, objekt, true, 1, toId);
         if (id != 0) {
-            Table again(kTuloDB, QStringLiteral("TglObj.DB"));
+            Table again(kTuloDB, kTglObjDB);
             if (OpenFirstStoredRow(again, {QStringLiteral("A_TOID")}, {toId})) {
                 again.edit();
                 RowValue::Set(again, "A_LsID", id);

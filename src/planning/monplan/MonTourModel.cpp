@@ -1,6 +1,7 @@
 #include "planning/monplan/MonTourModel.h"
 
 #include "core/data/RowValues.h"
+#include "planning/daylist/TaglistRules.h"
 #include "platform/db/table/Table.h"
 
 #include <QHash>
@@ -120,7 +121,7 @@ MonTourMonth::MonTourMonth(int year, int month)
 bool MonTourMonth::monthHasTourDays(int year, int month)
 {
     const QDate first(year, month, 1);
-    Table t(kTuloDB, QStringLiteral("TglTour.DB"));
+    Table t(kTuloDB, kTglTourDB);
     OpenTourDaysOfMonth(t, first, first.addDays(first.daysInMonth() - 1));
     return !t.isEmpty();
 }
@@ -129,7 +130,7 @@ bool MonTourMonth::loadTours()
 {
     tours_.clear();
     QHash<int, int> index;
-    Table t(kTuloDB, QStringLiteral("TglTour.DB"));
+    Table t(kTuloDB, kTglTourDB);
     OpenTourDaysOfMonth(t, first_, lastDate());
     struct Day {
         int tourId;
@@ -144,7 +145,7 @@ bool MonTourMonth::loadTours()
     if (!dateOrder)
         std::stable_sort(
             days.begin(), days.end(), [](const Day& a, const Day& b) { return a.tourNr < b.tourNr; });
-    Table objects(kTuloDB, QStringLiteral("TglObj.DB"));
+    Table objects(kTuloDB, kTglObjDB);
     objects.setIndexName(QStringLiteral("I_TourID"));
     objects.setReadOnly(true);
     for (const Day& day : days) {
@@ -166,7 +167,7 @@ bool MonTourMonth::loadTours()
 QVector<QPair<int, int>> MonTourMonth::tourDays(int tourNr) const
 {
     QVector<QPair<int, int>> days;
-    Table t(kTuloDB, QStringLiteral("TglTour.DB"));
+    Table t(kTuloDB, kTglTourDB);
     OpenTourDaysOfMonth(t, first_, lastDate());
     for (t.first(); !t.eof(); t.next())
         if (tourNr == 0 || Int(t, "A_TourNr") == tourNr)
@@ -180,7 +181,7 @@ void MonTourMonth::loadObjects(int tourNr)
     taetig_.clear();
     QHash<int, int> index;
     ObjektMatches names;
-    Table t(kTuloDB, QStringLiteral("TglObj.DB"));
+    Table t(kTuloDB, kTglObjDB);
     t.setIndexName(QStringLiteral("I_TourID"));
     t.setReadOnly(true);
     for (const auto& [tourId, day] : tourDays(tourNr)) {
@@ -205,7 +206,7 @@ void MonTourMonth::loadTaetig(int tourNr, int objektNr)
     if (objektNr == 0)
         return;
     QHash<int, int> index;
-    Table t(kTuloDB, QStringLiteral("TglTaet.DB"));
+    Table t(kTuloDB, kTglTaetDB);
     t.setIndexName(QStringLiteral("I_TourObjTaetig"));
     t.setReadOnly(true);
     for (const auto& [tourId, day] : tourDays(tourNr)) {

@@ -6,6 +6,8 @@
 #include "core/documents/DataTool.h"
 #include "core/rules/DataModuleRulesDayLists.h"
 #include "core/rules/DataModuleRulesStoredRows.h"
+#include "planning/daylist/TaglistRules.h"
+#include "planning/daylist/TglActivityAppend.h"
 #include "planning/monplan/MonTourModel.h"
 #include "platform/db/store/Session.h"
 #include "platform/db/store/Transaction.h"
@@ -22,15 +24,6 @@ using RowValue::Int;
 using RowValue::Set;
 using RowValue::Str;
 
-constexpr int kMtSourceGenerated = 0;
-constexpr int kMtSourceManual = 1;
-constexpr int kMtSourceTermin = 3;
-
-const QString kMtTour = QStringLiteral("TglTour.DB");
-const QString kMtObj = QStringLiteral("TglObj.DB");
-const QString kMtTaet = QStringLiteral("TglTaet.DB");
-const QString kMtFunc = QStringLiteral("TglFunc.DB");
-
 std::shared_ptr<Database> MtDatabase()
 {
     return Session::instance().database(kTuloDB);
@@ -39,7 +32,7 @@ std::shared_ptr<Database> MtDatabase()
 // The A_TourID of the tour's day list on that date, 0 when there is none.
 int MtTourDayId(int tourNr, const QDate& date)
 {
-    Table t(kTuloDB, kMtTour);
+    Table t(kTuloDB, kTglTourDB);
     if (!OpenFirstStoredRow(t, {QStringLiteral("A_TourNr"), QStringLiteral("A_Date")}, {tourNr, date}))
         return 0;
     return Int(t, "A_TourID");
@@ -92,17 +85,17 @@ QList<int> MtIds(Table& t, const char* keyField)
 // there); where that place has its own already, they merge into it.
 void MtCarryFunctions(const MtPlace& from, const MtPlace& to, int taetigNr, bool keepSource)
 {
-    Table src(kTuloDB, kMtFunc);
+    Table src(kTuloDB, kTglFuncDB);
     if (!MtOpenFunctions(src, from.date, from.tourNr, from.objektNr, taetigNr) || src.isEmpty())
         return;
-    Table dst(kTuloDB, kMtFunc);
+    Table dst(kTuloDB, kTglFuncDB);
     const bool targetHasOwn
         = MtOpenFunctions(dst, to.date, to.tourNr, to.objektNr, taetigNr) && !dst.isEmpty();
     if (keepSource) {
         if (targetHasOwn)
             return;
         src.first();
-        Table add(kTuloDB, kMtFunc);
+        Table add(kTuloDB, kTglFuncDB);
         add.open();
         add.append();
         Set(add, "FL_ID", NextFreeID(add, QStringLiteral("FL_ID")));
@@ -117,7 +110,7 @@ void MtCarryFunctions(const MtPlace& from, const MtPlace& to, int taetigNr, bool
         return;
     }
     for (const int id : MtIds(src, "FL_ID")) {
-        Table row(kTuloDB, kMtFunc);
+        Table row(kTuloDB, kTglFuncDB);
         if (!OpenFirstStoredRow(row, {QStringLiteral("FL_ID")}, {id}))
             continue;
         if (targetHasOwn) {
@@ -131,30 +124,11 @@ void MtCarryFunctions(const MtPlace& from, const MtPlace& to, int taetigNr, bool
     }
 }
 
-// The texts and links an activity carries; copied from the service or from the activity moved.
-struct MtActivityText {
-    QString zusatz;
-    QVariant tourText;
-    QVariant kontrollText;
-    QString serviceId = QStringLiteral("*");
-    QVariant param;
-};
-
-bool MtServiceText(int taetigNr, MtActivityText& text)
+// The texts and links of an activity moved, for its new occurrence.
+TglNewActivity MtTextOf(const Table& activity)
 {
-    Table service(kTuloDB, QStringLiteral("Taetig.DB"));
-    if (!OpenFirstStoredRow(service, {QStringLiteral("T_Nr")}, {taetigNr}))
-        return false;
-    text.zusatz = Str(service, "T_Match");
-    text.tourText = RowValue::Value(service, "T_TextTour");
-    text.kontrollText = RowValue::Value(service, "T_TextKontroll");
-    return true;
-}
-
-MtActivityText MtTextOf(const Table& activity)
-{
-    MtActivityText text;
-    text.zusatz = Str(activity, "A_ZusatzText");
+    TglNewActivity text;
+    text.zusatzText = Str(activity, "A_ZusatzText");
     text.tourText = RowValue::Value(activity, "A_TourText");
     text.kontrollText = RowValue::Value(activity, "A_KontrollText");
     text.serviceId = Str(activity, "A_ServiceID");
@@ -164,57 +138,44 @@ MtActivityText MtTextOf(const Table& activity)
 
 // The add of one occurrence with the text given (null: the service's).
 int MtAddOccurrence(
-    int tourNr, int objektNr, const QDate& date, int taetigNr, int backlog, const MtActivityText* from)
+    int tourNr, int objektNr, const QDate& date, int taetigNr, int backlog, const TglNewActivity* from)
 {
     const int tourId = MtTourDayId(tourNr, date);
     if (tourId == 0)
         return 0;
-    Table existing(kTuloDB, kMtTaet);
+    Table existing(kTuloDB, kTglTaetDB);
     if (MtOpenActivity(existing, tourId, objektNr, taetigNr)) {
         existing.edit();
         Set(existing, "A_Rueckstand", Int(existing, "A_Rueckstand") + backlog + 1);
         existing.post();
         return 1;
     }
-    MtActivityText text;
-    if (from)
-        text = *from;
-    else if (!MtServiceText(taetigNr, text))
+    TglNewActivity add = from ? *from : TglNewActivity{};
+    add.taetigNr = taetigNr;
+    if (!from && !TakeServiceTexts(add))
         return 0;
     int result = 1;
-    Table object(kTuloDB, kMtObj);
+    Table object(kTuloDB, kTglObjDB);
     if (!MtOpenObject(object, tourId, objektNr)) {
         if (AppendTglObjekt(tourId, objektNr, 0, QTime(0, 0), QTime(0, 0)) == 0)
             return 0;
         result = 2;
     }
-    Table add(kTuloDB, kMtTaet);
-    add.open();
-    add.append();
-    Set(add, "A_TOTID", NextFreeID(add, QStringLiteral("A_TOTID")));
-    Set(add, "A_TourID", tourId);
-    Set(add, "A_ObjNr", objektNr);
-    Set(add, "A_TaetigNr", taetigNr);
-    Set(add, "A_Source", kMtSourceManual);
-    Set(add, "A_State", 0);
-    Set(add, "A_Rueckstand", backlog);
-    Set(add, "A_LsID", 0);
-    Set(add, "A_TermID", 0);
-    Set(add, "A_ServiceID", text.serviceId);
-    Set(add, "A_ZusatzText", text.zusatz);
-    Set(add, "A_TourText", text.tourText);
-    Set(add, "A_KontrollText", text.kontrollText);
-    Set(add, "A_Param", text.param);
-    add.post();
+    add.tourId = tourId;
+    add.objektNr = objektNr;
+    add.source = kTglSourceManual;
+    add.rueckstand = backlog;
+    AppendTglActivity(add);
     return result;
 }
 
 // Deletes the object row once it has no activity left; true when it went.
 bool MtDropEmptyObject(int tourId, int objektNr)
 {
-    if (StoredRowExists(kMtTaet, {QStringLiteral("A_TourID"), QStringLiteral("A_ObjNr")}, {tourId, objektNr}))
+    if (StoredRowExists(
+            kTglTaetDB, {QStringLiteral("A_TourID"), QStringLiteral("A_ObjNr")}, {tourId, objektNr}))
         return false;
-    Table object(kTuloDB, kMtObj);
+    Table object(kTuloDB, kTglObjDB);
     if (!MtOpenObject(object, tourId, objektNr))
         return false;
     object.deleteRecord();
@@ -229,7 +190,7 @@ void MtMoveActivityRow(Table& activity, const MtPlace& from, const MtPlace& to)
     const int taetigNr = Int(activity, "A_TaetigNr");
     const int termId = Int(activity, "A_TermID");
     const int toTId = Int(activity, "A_TOTID");
-    Table target(kTuloDB, kMtTaet);
+    Table target(kTuloDB, kTglTaetDB);
     if (MtOpenActivity(target, to.tourId, to.objektNr, taetigNr)) {
         // The appointment goes with the execution to the row that takes it in, unless that row
         // carries one of its own; then it is released as a deleted activity releases it.
@@ -248,7 +209,7 @@ void MtMoveActivityRow(Table& activity, const MtPlace& from, const MtPlace& to)
         activity.edit();
         Set(activity, "A_TourID", to.tourId);
         Set(activity, "A_ObjNr", to.objektNr);
-        Set(activity, "A_Source", kMtSourceManual);
+        Set(activity, "A_Source", int(kTglSourceManual));
         Set(activity, "A_State", 0);
         activity.post();
         if (termId != 0)
@@ -266,13 +227,13 @@ void MtShowDropRefused(const QString& reason)
 
 bool MtAnyTerminActivity(int tourId, int objektNr)
 {
-    Table t(kTuloDB, kMtTaet);
+    Table t(kTuloDB, kTglTaetDB);
     const bool open = objektNr != 0 ? MtOpenActivities(t, tourId, objektNr)
                                     : OpenStoredRows(t, {QStringLiteral("A_TourID")}, {tourId});
     if (!open)
         return false;
     for (t.first(); !t.eof(); t.next())
-        if (Int(t, "A_Source") == kMtSourceTermin)
+        if (Int(t, "A_Source") == kTglSourceTermin)
             return true;
     return false;
 }
@@ -289,7 +250,7 @@ bool MtMoveTourDay(const MonTourDrag& drag, const QDate& targetDate)
             MtShowDropRefused(QStringLiteral("Diese Tour existiert bereits zum angegebenen Datum!"));
             return false;
         }
-        Table tour(kTuloDB, kMtTour);
+        Table tour(kTuloDB, kTglTourDB);
         if (!OpenFirstStoredRow(
                 tour, {QStringLiteral("A_TourNr"), QStringLiteral("A_Date")}, {drag.tourNr, drag.date})) {
             tx.rollback();
@@ -301,18 +262,18 @@ bool MtMoveTourDay(const MonTourDrag& drag, const QDate& targetDate)
         tour.fieldByName(QStringLiteral("A_Date"))->setAsDate(targetDate);
         tour.post();
         // Appointments behind its activities follow the day.
-        Table linked(kTuloDB, kMtTaet);
+        Table linked(kTuloDB, kTglTaetDB);
         if (OpenStoredRows(linked, {QStringLiteral("A_TourID")}, {tourId})) {
             for (linked.first(); !linked.eof(); linked.next())
                 if (const int termId = Int(linked, "A_TermID"); termId != 0)
                     SetTerminTagliste(termId, Int(linked, "A_TOTID"), drag.tourNr, targetDate);
         }
         // The day's special functions go with it.
-        Table funcs(kTuloDB, kMtFunc);
+        Table funcs(kTuloDB, kTglFuncDB);
         if (OpenStoredRows(
                 funcs, {QStringLiteral("FL_Date"), QStringLiteral("FL_TourNr")}, {drag.date, drag.tourNr})) {
             for (const int id : MtIds(funcs, "FL_ID")) {
-                Table row(kTuloDB, kMtFunc);
+                Table row(kTuloDB, kTglFuncDB);
                 if (!OpenFirstStoredRow(row, {QStringLiteral("FL_ID")}, {id}))
                     continue;
                 row.edit();
@@ -335,7 +296,7 @@ bool MtMoveObject(const MonTourDrag& drag, int targetTourNr, const QDate& target
 {
     const MtPlace from{drag.tourNr, drag.date, MtTourDayId(drag.tourNr, drag.date), drag.objektNr};
     const MtPlace to{targetTourNr, targetDate, MtTourDayId(targetTourNr, targetDate), drag.objektNr};
-    Table object(kTuloDB, kMtObj);
+    Table object(kTuloDB, kTglObjDB);
     if (from.tourId == 0 || !MtOpenObject(object, from.tourId, drag.objektNr)
         || MtAnyTerminActivity(from.tourId, drag.objektNr)) {
         MtShowDropRefused(QStringLiteral("Im Objekt sind nicht manipulierbare Termineinträge enthalten!"));
@@ -346,7 +307,7 @@ bool MtMoveObject(const MonTourDrag& drag, int targetTourNr, const QDate& target
         return false;
     }
     Transaction tx(MtDatabase());
-    Table targetObject(kTuloDB, kMtObj);
+    Table targetObject(kTuloDB, kTglObjDB);
     const bool merge = MtOpenObject(targetObject, to.tourId, drag.objektNr);
     if (!merge) {
         // The object row itself moves: its times and delivery note stay with it.
@@ -354,12 +315,12 @@ bool MtMoveObject(const MonTourDrag& drag, int targetTourNr, const QDate& target
         Set(object, "A_TourID", to.tourId);
         object.post();
     }
-    Table activities(kTuloDB, kMtTaet);
+    Table activities(kTuloDB, kTglTaetDB);
     const QList<int> ids = MtOpenActivities(activities, from.tourId, drag.objektNr)
         ? MtIds(activities, "A_TOTID")
         : QList<int>{};
     for (const int id : ids) {
-        Table activity(kTuloDB, kMtTaet);
+        Table activity(kTuloDB, kTglTaetDB);
         if (OpenFirstStoredRow(activity, {QStringLiteral("A_TOTID")}, {id}))
             MtMoveActivityRow(activity, from, to);
     }
@@ -373,10 +334,10 @@ bool MtMoveActivity(const MonTourDrag& drag, int targetTourNr, const QDate& targ
 {
     const MtPlace from{drag.tourNr, drag.date, MtTourDayId(drag.tourNr, drag.date), drag.objektNr};
     const MtPlace to{targetTourNr, targetDate, MtTourDayId(targetTourNr, targetDate), drag.objektNr};
-    Table activity(kTuloDB, kMtTaet);
+    Table activity(kTuloDB, kTglTaetDB);
     const bool found
         = from.tourId != 0 && MtOpenActivity(activity, from.tourId, drag.objektNr, drag.taetigNr);
-    if (!found || Int(activity, "A_Source") == kMtSourceTermin) {
+    if (!found || Int(activity, "A_Source") == kTglSourceTermin) {
         MtShowDropRefused(MonTourTerminRefusal());
         return false;
     }
@@ -387,7 +348,7 @@ bool MtMoveActivity(const MonTourDrag& drag, int targetTourNr, const QDate& targ
     Transaction tx(MtDatabase());
     const int backlog = Int(activity, "A_Rueckstand");
     if (backlog <= 0) {
-        Table targetObject(kTuloDB, kMtObj);
+        Table targetObject(kTuloDB, kTglObjDB);
         if (!MtOpenObject(targetObject, to.tourId, drag.objektNr)
             && AppendTglObjekt(to.tourId, drag.objektNr, 0, QTime(0, 0), QTime(0, 0)) == 0) {
             tx.rollback();
@@ -398,7 +359,7 @@ bool MtMoveActivity(const MonTourDrag& drag, int targetTourNr, const QDate& targ
         MtDropEmptyObject(from.tourId, drag.objektNr);
     } else {
         // One due execution leaves the row; the count of due executions stays the same.
-        const MtActivityText text = MtTextOf(activity);
+        const TglNewActivity text = MtTextOf(activity);
         const bool later = targetDate > drag.date;
         activity.edit();
         Set(activity, "A_Rueckstand", later ? backlog - 1 : 0);
@@ -435,10 +396,10 @@ int AddMonTourTaetigkeit(int tourNr, int objektNr, const QDate& date, int taetig
 int DeleteMonTourTaetigkeit(int tourNr, int objektNr, const QDate& date, int taetigNr)
 {
     const int tourId = MtTourDayId(tourNr, date);
-    Table activity(kTuloDB, kMtTaet);
+    Table activity(kTuloDB, kTglTaetDB);
     if (tourId == 0 || !MtOpenActivity(activity, tourId, objektNr, taetigNr))
         return 0;
-    if (Int(activity, "A_Source") == kMtSourceTermin) {
+    if (Int(activity, "A_Source") == kTglSourceTermin) {
         ShowErrorBox(MonTourTerminRefusal());
         return 0;
     }
@@ -452,10 +413,10 @@ int DeleteMonTourTaetigkeit(int tourNr, int objektNr, const QDate& date, int tae
 void SetMonTourTaetigkeitState(int tourNr, int objektNr, const QDate& date, int taetigNr, int state)
 {
     const int tourId = MtTourDayId(tourNr, date);
-    Table activity(kTuloDB, kMtTaet);
+    Table activity(kTuloDB, kTglTaetDB);
     if (tourId == 0 || !MtOpenActivity(activity, tourId, objektNr, taetigNr))
         return;
-    if (Int(activity, "A_Source") == kMtSourceTermin) {
+    if (Int(activity, "A_Source") == kTglSourceTermin) {
         ShowErrorBox(MonTourTerminRefusal());
         return;
     }
@@ -470,13 +431,13 @@ void CompleteMonTourObjects(int tourNr, const QList<int>& objekte, const QDate& 
     if (tourId == 0)
         return;
     for (const int objektNr : objekte) {
-        Table activities(kTuloDB, kMtTaet);
+        Table activities(kTuloDB, kTglTaetDB);
         if (!MtOpenActivities(activities, tourId, objektNr))
             continue;
         int skipped = 0;
         Transaction tx(MtDatabase());
         for (activities.first(); !activities.eof(); activities.next()) {
-            if (Int(activities, "A_Source") == kMtSourceTermin) {
+            if (Int(activities, "A_Source") == kTglSourceTermin) {
                 ++skipped;
             } else if (Int(activities, "A_State") == 0) {
                 activities.edit();
@@ -494,7 +455,7 @@ void CompleteMonTourObjects(int tourNr, const QList<int>& objekte, const QDate& 
 bool InsertMonTourObjekt(int tourNr, int objektNr, const QDate& date)
 {
     const int tourId = MtTourDayId(tourNr, date);
-    Table object(kTuloDB, kMtObj);
+    Table object(kTuloDB, kTglObjDB);
     if (tourId != 0 && MtOpenObject(object, tourId, objektNr)) {
         ShowErrorBox(QStringLiteral("Dieses Objekt ist bereits in der Tour enthalten!"));
         return false;
@@ -525,11 +486,11 @@ void DeleteMonTourObjekt(int tourNr, int objektNr, const QDate& date)
         return;
     try {
         Transaction tx(MtDatabase());
-        Table activities(kTuloDB, kMtTaet);
+        Table activities(kTuloDB, kTglTaetDB);
         if (MtOpenActivities(activities, tourId, objektNr)) {
             activities.first();
             while (!activities.eof()) {
-                if (Int(activities, "A_Source") == kMtSourceGenerated)
+                if (Int(activities, "A_Source") == kTglSourceGenerated)
                     activities.deleteRecord();
                 else
                     activities.next();

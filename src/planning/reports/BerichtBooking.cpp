@@ -5,6 +5,8 @@
 #include "planning/reports/BerichtTables.h"
 #include "platform/db/table/Table.h"
 
+#include <utility>
+
 using RowValue::Date;
 using RowValue::Int;
 using RowValue::Set;
@@ -65,14 +67,12 @@ bool BerichtBooking::book(const BerichtExecution& e)
     }
     if (!counted || e.refillCountedLine) {
         SetDate(l, "B_TourDatum", e.tourDate);
-        Set(l, "B_TourNr", e.tourNr);
-        Set(l, "B_PersNr", e.persNr);
-        Set(l, "B_Kunde", e.kunde);
-        Set(l, "B_State", e.state);
-        Set(l, "B_Rueckstand", e.rueckstand);
-        Set(l, "B_ZusatzText", e.zusatzText.left(40));
-        Set(l, "B_TourText", e.tourText);
-        Set(l, "B_KontrollText", e.kontrollText);
+        const std::pair<const char*, QVariant> execution[]
+            = {{"B_TourNr", e.tourNr}, {"B_PersNr", e.persNr}, {"B_Kunde", e.kunde}, {"B_State", e.state},
+                {"B_Rueckstand", e.rueckstand}, {"B_ZusatzText", e.zusatzText.left(40)},
+                {"B_TourText", e.tourText}, {"B_KontrollText", e.kontrollText}};
+        for (const auto& [field, value] : execution)
+            Set(l, field, value);
     }
     l.post();
 

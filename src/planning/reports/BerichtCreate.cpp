@@ -4,6 +4,7 @@
 #include "core/data/Datamod1.h"
 #include "core/data/EditStoredRow.h"
 #include "core/data/RowValues.h"
+#include "planning/daylist/TaglistRules.h"
 #include "planning/reports/BerichtBooking.h"
 #include "planning/reports/BerichtObjekt.h"
 #include "planning/reports/BerichtTables.h"
@@ -115,7 +116,7 @@ int CreateBerichteRun(TDataModule1& dm, const BerichtCreateProgress& progress)
         if (!wasOpen)
             tours->close();
     }
-    DeleteFilteredRecords(kTuloDB, QStringLiteral("TglFunc.DB"),
+    DeleteFilteredRecords(kTuloDB, kTglFuncDB,
         QStringLiteral("FL_Date<%1").arg(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))));
     if (count > 0) {
         if (progress.removingEmpty)
@@ -130,9 +131,9 @@ void DeleteEmptyTaglistRows()
 {
     const std::shared_ptr<Database> db = Session::instance().database(kTuloDB);
     Transaction tx(db);
-    Table activities(kTuloDB, QStringLiteral("TglTaet.DB"));
+    Table activities(kTuloDB, kTglTaetDB);
     activities.open();
-    Table objects(kTuloDB, QStringLiteral("TglObj.DB"));
+    Table objects(kTuloDB, kTglObjDB);
     objects.open();
     objects.first();
     while (!objects.eof()) {
@@ -142,7 +143,7 @@ void DeleteEmptyTaglistRows()
         else
             objects.deleteRecord();
     }
-    Table tours(kTuloDB, QStringLiteral("TglTour.DB"));
+    Table tours(kTuloDB, kTglTourDB);
     tours.open();
     tours.first();
     while (!tours.eof()) {

@@ -3,6 +3,7 @@
 #include "core/data/CommonDB.h"
 #include "core/data/RowValues.h"
 #include "core/documents/DataTool.h"
+#include "planning/daylist/TaglistRules.h"
 #include "planning/reports/BerichtBooking.h"
 #include "planning/reports/BerichtTermin.h"
 #include "platform/db/store/Session.h"
@@ -64,13 +65,13 @@ QList<OpenTaetigkeit> ListOpenTaetigkeiten()
         }
     }
     QList<OpenTaetigkeit> list;
-    Table tours(kTuloDB, QStringLiteral("TglTour.DB"));
+    Table tours(kTuloDB, kTglTourDB);
     tours.setIndexName(QStringLiteral("I_DateTour"));
     tours.setFilter(
         QStringLiteral("A_Date IS NOT NULL AND A_Date<%1").arg(OpenlistDateText(QDate::currentDate())));
     tours.setFiltered(true);
     tours.open();
-    Table activities(kTuloDB, QStringLiteral("TglTaet.DB"));
+    Table activities(kTuloDB, kTglTaetDB);
     activities.setIndexName(QStringLiteral("I_TourObjTaetig"));
     for (tours.first(); !tours.eof(); tours.next()) {
         const int tourId = Int(tours, "A_TourID");
@@ -113,26 +114,25 @@ QList<OpenTaetigkeit> ListOpenTaetigkeiten()
 QString CompleteOpenTaetigkeiten(const OpenTaetigkeit& row, const QDate& completionDate)
 {
     const QDate done = completionDate.isValid() ? completionDate : row.date;
-    BerichtExecution e;
-    e.objektNr = row.objNr;
-    e.taetigNr = row.taetigNr;
-    e.modus = row.modus;
-    e.state = 4;
-    e.tourDate = done;
-    e.printDate = BerichtDruckTerminForInterval(row.intervall, done);
-    e.tourNr = row.tourNr;
-    e.persNr = row.persNr;
-    e.kunde = row.kunde;
-    e.rueckstand = row.rueckstand;
-    e.zusatzText = row.zusatzText;
-    e.tourText = row.tourText;
-    e.kontrollText = row.kontrollText;
-    e.refillCountedLine = true;
+    const BerichtExecution e{.objektNr = row.objNr,
+        .taetigNr = row.taetigNr,
+        .modus = row.modus,
+        .state = 4,
+        .tourDate = done,
+        .printDate = BerichtDruckTerminForInterval(row.intervall, done),
+        .tourNr = row.tourNr,
+        .persNr = row.persNr,
+        .kunde = row.kunde,
+        .rueckstand = row.rueckstand,
+        .zusatzText = row.zusatzText,
+        .tourText = row.tourText,
+        .kontrollText = row.kontrollText,
+        .refillCountedLine = true};
 
     Transaction tx(Session::instance().database(kTuloDB));
     // Asked inside the transaction, which holds the file: an activity another workstation
     // completed since the list was read is gone and is not booked a second time.
-    if (!OpenlistRowsExist(QStringLiteral("TglTaet.DB"), {QStringLiteral("A_TOTID")}, {row.totId}))
+    if (!OpenlistRowsExist(kTglTaetDB, {QStringLiteral("A_TOTID")}, {row.totId}))
         return QStringLiteral("%1 wurde inzwischen an einem anderen Arbeitsplatz erledigt")
             .arg(row.taetigNr, 4);
     {
@@ -141,17 +141,17 @@ QString CompleteOpenTaetigkeiten(const OpenTaetigkeit& row, const QDate& complet
     }
     if (row.termId != 0)
         SetTerminTagliste(row.termId, 0, 0, row.date);
-    DeleteOpenlistRows(QStringLiteral("TglFunc.DB"),
+    DeleteOpenlistRows(kTglFuncDB,
         {QStringLiteral("FL_Date"), QStringLiteral("FL_TourNr"), QStringLiteral("FL_ObjNr"),
             QStringLiteral("FL_TaetigNr")},
         {row.date, row.tourNr, row.objNr, row.taetigNr});
-    DeleteOpenlistRows(QStringLiteral("TglTaet.DB"), {QStringLiteral("A_TOTID")}, {row.totId});
-    if (!OpenlistRowsExist(QStringLiteral("TglTaet.DB"),
-            {QStringLiteral("A_TourID"), QStringLiteral("A_ObjNr")}, {row.tourId, row.objNr})) {
-        DeleteOpenlistRows(QStringLiteral("TglObj.DB"),
-            {QStringLiteral("A_TourID"), QStringLiteral("A_ObjektNr")}, {row.tourId, row.objNr});
-        if (!OpenlistRowsExist(QStringLiteral("TglObj.DB"), {QStringLiteral("A_TourID")}, {row.tourId}))
-            DeleteOpenlistRows(QStringLiteral("TglTour.DB"), {QStringLiteral("A_TourID")}, {row.tourId});
+    DeleteOpenlistRows(kTglTaetDB, {QStringLiteral("A_TOTID")}, {row.totId});
+    if (!OpenlistRowsExist(
+            kTglTaetDB, {QStringLiteral("A_TourID"), QStringLiteral("A_ObjNr")}, {row.tourId, row.objNr})) {
+        DeleteOpenlistRows(
+            kTglObjDB, {QStringLiteral("A_TourID"), QStringLiteral("A_ObjektNr")}, {row.tourId, row.objNr});
+        if (!OpenlistRowsExist(kTglObjDB, {QStringLiteral("A_TourID")}, {row.tourId}))
+            DeleteOpenlistRows(kTglTourDB, {QStringLiteral("A_TourID")}, {row.tourId});
     }
     tx.commit();
     return QStringLiteral("%1 erledigt am :%2 Druckdatum: %3")
