@@ -855,9 +855,9 @@ bool DocumentEditorWindow::leaveLostSession()
             RunDbAction([t] { emit t->updateRecordRequested(); });
     }
     typed << TypedNotTaken(this, {h, l});
-    const QString document = h && h->isActive() && !h->isEmpty()
-        ? windowTitle() + u' ' + RowValue::Str(*h, "R_Nr")
-        : windowTitle();
+    // A document not numbered yet is named by the window alone.
+    const QString nr = h && h->isActive() && !h->isEmpty() ? RowValue::Str(*h, "R_Nr") : QString();
+    const QString document = nr.isEmpty() ? windowTitle() : windowTitle() + u' ' + nr;
     // A value typed over in its open cell is named as the cell holds it, once.
     const auto label = [&title, cellField](const Field* f) {
         return cellField && (f == cellField || WrittenField(*cellField) == f) ? QString() : title(f);
