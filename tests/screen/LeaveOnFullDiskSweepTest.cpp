@@ -13,6 +13,7 @@
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/ScriptedMessageBackend.h"
+#include "platform/ui/grid/DbGrid.h"
 #include "support/FaultyDisk.h"
 #include "support/FreshProgramFolder.h"
 #include "support/ModalScript.h"
@@ -43,13 +44,31 @@ struct Sweep {
     QStringList told;
 };
 
+// A document editor's line buttons are enabled while the worker is in its lines: a click into the
+// grid of the navigator's table where the button is not.
+void EnableByGrid(QWidget* window, DbNavigator* nav, DbNavigator::Button button)
+{
+    if (nav->button(button)->isEnabled())
+        return;
+    for (DbGrid* grid : window->findChildren<DbGrid*>()) {
+        if (grid->isVisible() && grid->dataSource() == nav->dataSource()) {
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+            QApplication::processEvents();
+            return;
+        }
+    }
+}
+
 // The window's first navigator whose "+" the worker can click.
 DbNavigator* InsertingNavigator(QWidget* window)
 {
     for (DbNavigator* nav : window->findChildren<DbNavigator*>()) {
         QToolButton* add = nav->button(DbNavigator::Insert);
         Table* t = nav->dataSource() ? nav->dataSource()->dataSet() : nullptr;
-        if (nav->isVisible() && add && add->isVisible() && add->isEnabled() && t && t->isActive())
+        if (!nav->isVisible() || !add || !add->isVisible() || !t || !t->isActive())
+            continue;
+        EnableByGrid(window, nav, DbNavigator::Insert);
+        if (add->isEnabled())
             return nav;
     }
     return nullptr;
@@ -119,6 +138,7 @@ void LeaveNewRecord(
         ++sweep.records;
         switch (leave) {
         case Leave::Cancel:
+            EnableByGrid(w, nav, DbNavigator::Cancel);
             if (window && nav->button(DbNavigator::Cancel)->isEnabled())
                 Click(nav->button(DbNavigator::Cancel));
             break;

@@ -230,28 +230,12 @@ bool LeaveUnstored(QWidget* window, const QString& refusal)
     return true;
 }
 
-// A close posts the window's edits first. A post the files refuse (a full drive, a folder that
-// may not be written, a share gone) does not keep the worker in the window: one box tells the
-// refusal and names what was not stored, and the edits are dropped. Any other refusal is shown
-// and keeps the window open (false).
+// A close posts the window's edits first; a refusal of the files leaves the window.
 bool PostForClose(QWidget* window)
 {
-    for (Table* t : EditedTables(window)) {
-        const RefusalAction once;
-        try {
-            if (t->isActive())
-                t->checkBrowseMode();
-        } catch (const EDatabaseError& e) {
-            if (e.code() == DbErrorCode::Io && LeaveUnstored(window, e.message()))
-                return true;
-            ShowCurrentError();
-            return false;
-        } catch (const std::exception&) {
-            ShowCurrentError();
-            return false;
-        }
-    }
-    return true;
+    return RunCloseStep([window] { PostEditedTables(window); },
+               [window](const QString& refusal) { return LeaveUnstored(window, refusal); })
+        != CloseStep::Refused;
 }
 
 // On a window: a close posts first; a refused post keeps the window open, but for the files'
@@ -366,6 +350,29 @@ DataSource* BoundDataSource(const QWidget* widget)
             break;
     }
     return nullptr;
+}
+
+void PostEditedTables(QWidget* window)
+{
+    for (Table* t : EditedTables(window))
+        if (t->isActive())
+            t->checkBrowseMode();
+}
+
+CloseStep RunCloseStep(const std::function<void()>& step, const std::function<bool(const QString&)>& leave)
+{
+    const RefusalAction once;
+    try {
+        step();
+        return CloseStep::Done;
+    } catch (const EDatabaseError& e) {
+        if (e.code() == DbErrorCode::Io && leave(e.message()))
+            return CloseStep::Left;
+        ShowCurrentError();
+    } catch (const std::exception&) {
+        ShowCurrentError();
+    }
+    return CloseStep::Refused;
 }
 
 bool PostPendingEdits(QWidget* window)
