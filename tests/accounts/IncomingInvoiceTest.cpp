@@ -8,6 +8,7 @@
 #include "core/documents/DMFaktura.h"
 #include "core/documents/DMFakturaPrint.h"
 #include "datamodule/IncomingInvoiceFixture.h"
+#include "platform/db/locks/SessionRegistry.h"
 #include "platform/ui/controls/DbEdit.h"
 #include "platform/ui/controls/DbNavigator.h"
 #include "platform/ui/grid/DbGrid.h"
@@ -15,6 +16,7 @@
 #include "printforms/frame/ReportEntries.h"
 #include "shell/main/MenuRegistry.h"
 #include "support/ControlRoads.h"
+#include "support/DroppedSessions.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
 #include "support/WidgetFind.h"
@@ -372,6 +374,27 @@ TEST_F(IncomingInvoiceTest, ANewInvoiceClosedWithoutLinesLeavesNothingAndGivesIt
     EXPECT_FALSE(numbers[0].isEmpty());
     EXPECT_NE(numbers[0], QStringLiteral("ER-1"));
     EXPECT_EQ(numbers[0], numbers[1]);
+}
+
+TEST_F(IncomingInvoiceTest, ALostSessionNamesANewInvoiceWithoutNumberByItsWindowAlone)
+{
+    ASSERT_NO_THROW(SessionRegistry::instance().start(NetdirPath, QStringLiteral("Anna")));
+    TF_EREdit editor(true);
+    QTimer::singleShot(0, &editor, [&] {
+        Table& h = header();
+        h.edit();
+        h.fieldByName(QStringLiteral("R_Nr"))->setAsString(QString());
+        Field* typed = h.fieldByName(QStringLiteral("E_LiefRgNr"));
+        typed->setAsString(QStringLiteral("L-7"));
+        h.noteEntered(typed);
+        DropAllSessions(NetdirPath);
+        editor.close();
+    });
+    editor.runModal();
+    ASSERT_EQ(boxes->texts().size(), 1) << boxes->texts().join(u'|').toStdString();
+    const QString box = boxes->texts()[0];
+    EXPECT_TRUE(box.contains(QStringLiteral("\rEingangsrechnung erfassen: "))) << box.toStdString();
+    EXPECT_TRUE(box.endsWith(QStringLiteral("„L-7“ wurde nicht gespeichert."))) << box.toStdString();
 }
 
 TEST_F(IncomingInvoiceTest, CtrlDelAsksBeforeALineAndItsBookingsGo)

@@ -25,7 +25,7 @@ struct Handler {
     const char* id;
     const char* nr;
     bool restores; // a taken number gives the remembered one back
-    bool ownBox; // the refusal comes in a box of the rule's own and the post ends silently
+    bool ownBox; // a taken number comes in a box of the rule's own and the post ends silently
     QString takenText;
     int base = 0; // added to each number, so that no two tables' numbers meet
     QVariantMap row = {}; // further fields of its rows
@@ -215,10 +215,9 @@ TEST_F(RulesPostRefusal, EachRefusalIsToldAsWhatItIsAndOnlyATakenNumberGivesTheR
             EXPECT_TRUE(told.text.startsWith(QStringLiteral("Die Datenbankdatei ")))
                 << told.text.toStdString();
             EXPECT_EQ(UnplainPart(told.text), QString()) << told.text.toStdString();
-            EXPECT_EQ(told.silent, h.ownBox);
-            if (!told.silent) {
-                EXPECT_EQ(told.code, DbErrorCode::Io);
-            }
+            // Passed on as it is, in no box of the rule's own: a closing window leaves on it.
+            EXPECT_FALSE(told.silent);
+            EXPECT_EQ(told.code, DbErrorCode::Io);
             EXPECT_EQ(t->state(), dsEdit);
             EXPECT_EQ(numberOf(t, h), numberOf(t, h, 33));
             ASSERT_TRUE(QDir().rmdir(journal));

@@ -471,7 +471,7 @@ TEST_F(KundenWindowTest, F10AfterTheSessionWasLostNamesWhatWasTypedAndClosesTheW
     ASSERT_EQ(boxes->texts().size(), 1) << boxes->texts().join(u'|').toStdString();
     EXPECT_TRUE(boxes->texts()[0].contains(QStringLiteral("neu starten"))) << boxes->texts()[0].toStdString();
     EXPECT_TRUE(boxes->texts()[0].contains(QStringLiteral("„77“"))) << boxes->texts()[0].toStdString();
-    EXPECT_TRUE(boxes->texts()[0].contains(QStringLiteral("„Anton GmbH AG“ wurde nicht gespeichert.")))
+    EXPECT_TRUE(boxes->texts()[0].contains(QStringLiteral("„Anton GmbH AG“ wurden nicht gespeichert.")))
         << boxes->texts()[0].toStdString();
     SessionRegistry::instance().stop();
     SessionRegistry::instance().start(NetdirPath, QStringLiteral("Anna")); // the program started anew
@@ -510,7 +510,7 @@ TEST_F(KundenWindowTest, ALostSessionNamesANumberTypedOverInItsOpenCellOnce)
         ASSERT_EQ(boxes->texts().size(), 1) << boxes->texts().join(u'|').toStdString();
         const QString box = boxes->texts()[0];
         EXPECT_TRUE(
-            box.endsWith(QStringLiteral("Suchbegriff „Test empty“, Kd-Nr. „7“ wurde nicht gespeichert.")))
+            box.endsWith(QStringLiteral("Suchbegriff „Test empty“, Kd-Nr. „7“ wurden nicht gespeichert.")))
             << box.toStdString();
         EXPECT_FALSE(box.contains(QStringLiteral("777"))) << box.toStdString();
         // The program started anew.

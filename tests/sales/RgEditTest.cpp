@@ -1425,7 +1425,8 @@ TEST_F(RgEditTest, ANewInvoiceOfALostSessionNamesWhatWasTypedByItsLabelsAndLeave
             ASSERT_EQ(boxes->texts().size(), 1) << boxes->texts().join(u'|').toStdString();
             const QString box = boxes->texts()[0];
             EXPECT_TRUE(box.contains(QStringLiteral("neu starten"))) << box.toStdString();
-            const QString tail = QStringLiteral(" wurde nicht gespeichert.");
+            const QString tail = c.named.size() > 1 ? QStringLiteral(" wurden nicht gespeichert.")
+                                                    : QStringLiteral(" wurde nicht gespeichert.");
             ASSERT_TRUE(box.endsWith(tail)) << box.toStdString();
             QStringList named
                 = box.chopped(tail.size()).section(QStringLiteral(": "), -1).split(QStringLiteral(", "));

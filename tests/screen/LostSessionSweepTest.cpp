@@ -29,7 +29,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
-#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 
@@ -141,6 +140,9 @@ void LoseWhatWasTyped(QWidget* w, bool byF10, bool typedOver, Sweep& sweep, Scop
             sweep.wrong << name + QStringLiteral(" names what was typed over: ") + box;
         if (const QString part = UnplainPart(box); !part.isEmpty())
             sweep.wrong << name + QStringLiteral(" names \"") + part + QStringLiteral("\": ") + box;
+        // The window's name, and a number only where it has one, before the colon.
+        if (box.contains(QStringLiteral(" :")))
+            sweep.wrong << name + QStringLiteral(" has a blank before a colon: ") + box;
     }
     if (window && window->isVisible())
         sweep.wrong << name + QStringLiteral(" stays open");
@@ -164,22 +166,8 @@ TEST_F(LostSessionSweep, EveryWindowNamesWhatWasTypedInOneBoxAtF10AndAtItsX)
             bool byF10, typedOver;
         } passes[] = {{true, false}, {false, false}, {true, true}, {false, true}};
         for (const auto& [byF10, typedOver] : passes) {
-            for (const QString& name : DataStoringItems()) {
-                SCOPED_TRACE(name.toStdString());
-                QAction* item = MainMenuItem(name);
-                EXPECT_NE(item, nullptr);
-                if (!item)
-                    continue;
-                const auto lose
-                    = [&](QWidget* w) { lostsession::LoseWhatWasTyped(w, byF10, typedOver, sweep, boxes); };
-                SweepItemWindows(item, [&](QWidget* w) {
-                    // A list's new document in its editor, then the list itself.
-                    if (auto* add = w->findChild<QPushButton*>(QStringLiteral("btnNeu"));
-                        add && add->isEnabled())
-                        SweepOpenedWindows([add] { add->click(); }, lose);
-                    lose(w);
-                });
-            }
+            SweepStoringWindows(
+                [&](QWidget* w) { lostsession::LoseWhatWasTyped(w, byF10, typedOver, sweep, boxes); });
         }
         return 0;
     };

@@ -17,12 +17,16 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
+#include <QShortcut>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
 #include <QVariantMap>
 #include <QWidget>
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <iterator>
@@ -302,4 +306,32 @@ void SweepOpenedWindows(
     inside.stop();
     QApplication::processEvents();
     sweepNew();
+}
+
+void SweepStoringWindows(const std::function<void(QWidget* window)>& perWindow)
+{
+    for (const QString& name : DataStoringItems()) {
+        SCOPED_TRACE(name.toStdString());
+        QAction* item = MainMenuItem(name);
+        EXPECT_NE(item, nullptr);
+        if (!item)
+            continue;
+        SweepItemWindows(item, [&perWindow](QWidget* w) {
+            if (auto* add = w->findChild<QPushButton*>(QStringLiteral("btnNeu")); add && add->isEnabled())
+                SweepOpenedWindows([add] { add->click(); }, perWindow);
+            perWindow(w);
+        });
+    }
+}
+
+bool StoresByF10(QWidget* window)
+{
+    const QKeySequence f10(Qt::Key_F10);
+    for (const QAction* a : window->findChildren<QAction*>())
+        if (a->isEnabled() && a->shortcut() == f10)
+            return true;
+    for (const QShortcut* s : window->findChildren<QShortcut*>())
+        if (s->isEnabled() && s->key() == f10)
+            return true;
+    return false;
 }

@@ -62,5 +62,12 @@ void SweepItemWindows(QAction* item, const std::function<void(QWidget* window)>&
 void SweepOpenedWindows(
     const std::function<void()>& open, const std::function<void(QWidget* window)>& perWindow);
 
+// Every window of the items of DataStoringItems: a list's new document in its editor first, then
+// the list itself.
+void SweepStoringWindows(const std::function<void(QWidget* window)>& perWindow);
+
+// True where F10 stores what the window holds now.
+bool StoresByF10(QWidget* window);
+
 // Logs in as the user of the fresh program folder.
 void Login(QWidget* dialog);

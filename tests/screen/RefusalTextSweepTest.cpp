@@ -23,13 +23,10 @@
 #include "support/PlainGermanText.h"
 #include "support/TypeKeys.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
-#include <QPushButton>
 #include <QRegularExpression>
-#include <QShortcut>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -61,19 +58,6 @@ struct Sweep {
     QStringList wrong;
     QStringList told;
 };
-
-// F10 where the window stores by it now.
-bool StoresByF10(QWidget* window)
-{
-    const QKeySequence f10(Qt::Key_F10);
-    for (const QAction* a : window->findChildren<QAction*>())
-        if (a->isEnabled() && a->shortcut() == f10)
-            return true;
-    for (const QShortcut* s : window->findChildren<QShortcut*>())
-        if (s->isEnabled() && s->key() == f10)
-            return true;
-    return false;
-}
 
 // Stores what the window holds: by F10 where it has it, else by its X.
 void Store(QWidget* window, bool byF10)
@@ -237,24 +221,11 @@ TEST_F(RefusalTextSweep, EveryRefusalOfATypedRecordIsToldInPlainGerman)
             {"Personal.DB", {{"P_ID", 1}, {"P_Nr", 1}, {"P_Match", "FRIEDA"}}},
             {"Taetig.DB", {{"T_ID", 1}, {"T_Nr", 1}, {"T_Match", "GLASREINIGUNG"}}},
             {"Touren.DB", {{"TO_ID", 1}, {"TO_Nr", 1}, {"TO_Beschreibung", "Nord"}}}});
-        for (const QString& name : DataStoringItems()) {
-            SCOPED_TRACE(name.toStdString());
-            QAction* item = MainMenuItem(name);
-            EXPECT_NE(item, nullptr);
-            if (!item)
-                continue;
-            const auto store = [&](QWidget* w) {
-                // The lost session closes the window: the taken number first.
-                refusals::StoreTakenNumber(w, sweep, boxes);
-                refusals::StoreRefused(w, sweep, boxes);
-            };
-            SweepItemWindows(item, [&](QWidget* w) {
-                // A list's new document in its editor, then the list itself.
-                if (auto* add = w->findChild<QPushButton*>(QStringLiteral("btnNeu")); add && add->isEnabled())
-                    SweepOpenedWindows([add] { add->click(); }, store);
-                store(w);
-            });
-        }
+        SweepStoringWindows([&](QWidget* w) {
+            // The lost session closes the window: the taken number first.
+            refusals::StoreTakenNumber(w, sweep, boxes);
+            refusals::StoreRefused(w, sweep, boxes);
+        });
         return 0;
     };
     ModalScript user({Login});

@@ -814,13 +814,18 @@ void DocumentEditorWindow::reject()
 {
     // Esc that reached the window: what is pending is kept, as on closing.
     dropUntouchedLine();
-    if (leaveLostSession() || leaveGoneDocument() || postPending())
+    if (leaveLostSession() || leaveGoneDocument() || postForClose())
         QDialog::reject();
 }
 
 bool DocumentEditorWindow::leaveLostSession()
 {
-    if (!SessionLostNow())
+    return leaveUnstored(QString());
+}
+
+bool DocumentEditorWindow::leaveUnstored(const QString& refusal)
+{
+    if (refusal.isEmpty() && !SessionLostNow())
         return false;
     const LostSessionLeaving leaving;
     Table* h = header();
@@ -855,16 +860,20 @@ bool DocumentEditorWindow::leaveLostSession()
             RunDbAction([t] { emit t->updateRecordRequested(); });
     }
     typed << TypedNotTaken(this, {h, l});
-    const QString document = h && h->isActive() && !h->isEmpty()
-        ? windowTitle() + u' ' + RowValue::Str(*h, "R_Nr")
-        : windowTitle();
+    // A document not numbered yet is named by the window alone.
+    const QString nr = h && h->isActive() && !h->isEmpty() ? RowValue::Str(*h, "R_Nr") : QString();
+    const QString document = nr.isEmpty() ? windowTitle() : windowTitle() + u' ' + nr;
     // A value typed over in its open cell is named as the cell holds it, once.
     const auto label = [&title, cellField](const Field* f) {
         return cellField && (f == cellField || WrittenField(*cellField) == f) ? QString() : title(f);
     };
-    const QString text = LostSessionEditsText(
-        document, {l, h}, typed, label, [](const Field* f) { return NamedValueText(*f); });
-    ShowLostSessionBox(text);
+    const auto value = [](const Field* f) { return NamedValueText(*f); };
+    if (refusal.isEmpty()) {
+        ShowLostSessionBox(LostSessionEditsText(document, {l, h}, typed, label, value));
+    } else {
+        const QString what = UnstoredEditsText(document, {l, h}, typed, label, value);
+        ShowErrorRequest(what.isEmpty() ? refusal : refusal + u'\r' + what);
+    }
     // The new document's header stored at the start cannot be deleted now: the next start drops it
     // while it has no lines.
     if (new_ && headerCreated_ && !spec_.keepEmptyNew && h && h->isActive() && !h->isEmpty()
@@ -896,6 +905,19 @@ bool DocumentEditorWindow::leaveGoneDocument()
             h->cancel();
     });
     return true;
+}
+
+bool DocumentEditorWindow::postForClose()
+{
+    Table* h = header();
+    Table* l = lines();
+    const auto leave = [this](const QString& refusal) { return leaveUnstored(refusal); };
+    CloseStep step = CloseStep::Done;
+    if (h && l && h->isActive() && l->isActive() && DocTotalsFollowLines(*l))
+        step = RunCloseStep([h, l] { PostHeaderWithStoredTotals(*l, *h); }, leave);
+    if (step == CloseStep::Done)
+        step = RunCloseStep([this] { PostEditedTables(this); }, leave);
+    return step != CloseStep::Refused;
 }
 
 bool DocumentEditorWindow::postPending()
@@ -1091,7 +1113,7 @@ void DocumentEditorWindow::closeEvent(QCloseEvent* e)
         dropUntouchedLine();
     // A refused post keeps the editor open with the row; a lost session stores nothing, so it
     // closes with what was not stored named.
-    if (!leaveLostSession() && !leaveGoneDocument() && !postPending()) {
+    if (!leaveLostSession() && !leaveGoneDocument() && !postForClose()) {
         e->ignore();
         return;
     }

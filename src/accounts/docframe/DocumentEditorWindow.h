@@ -399,12 +399,17 @@ private:
     // F10, Esc and closing: the header with the totals of its stored lines, then the rest; false
     // when a post is refused.
     bool postPending();
+    // Esc and closing: as postPending, but a refusal of the files leaves the editor as the lost
+    // session does, naming the refusal above what was not stored.
+    bool postForClose();
     // Esc and closing on a document gone meanwhile: nothing of it can be stored any more, so what
     // is pending is dropped, after the note naming the document. False while it is stored.
     bool leaveGoneDocument();
     // Esc, "Abbrechen" and closing once the session is lost: nothing can be stored any more, so
     // what was typed is named and dropped. False while the session holds.
     bool leaveLostSession();
+    // The same below the refusal's text; the lost session's when it is empty.
+    bool leaveUnstored(const QString& refusal);
     void setLineButtonsEnabled(bool enabled);
     void navigatorBeforeAction(int button);
     void dropEmptyNew();

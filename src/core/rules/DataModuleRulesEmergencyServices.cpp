@@ -141,6 +141,8 @@ void TabObjNDBeforePost(TDataModule1& dm)
 
 void TabObjNDPostError(TDataModule1&, const EDatabaseError& error, TDataAction& action)
 {
+    if (IsFileRefusal(error))
+        return;
     ShowErrorBox(IsNumberTaken(error) ? QStringLiteral("Notdienste: ") + kAlreadyThere : error.message());
     action = daAbort;
 }

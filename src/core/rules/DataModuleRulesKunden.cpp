@@ -39,6 +39,11 @@ QString PostRefusalText(const EDatabaseError& error)
     return IsNumberTaken(error) ? PostErrorText : error.message();
 }
 
+bool IsFileRefusal(const EDatabaseError& error)
+{
+    return error.code() == DbErrorCode::Io;
+}
+
 namespace
 {
 

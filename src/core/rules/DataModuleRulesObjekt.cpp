@@ -179,6 +179,10 @@ void TabObjektBeforePost(TDataModule1& dm)
 void TabObjektPostError(TDataModule1& dm, const EDatabaseError& error, TDataAction& action)
 {
     RollbackMasterCascade(dm, *dm.TabObjekt);
+    if (IsFileRefusal(error)) {
+        action = daFail;
+        return;
+    }
     // Each refusal is told as what it is; the record keeps the user's input.
     const QString text = PostRefusalText(error);
     // An import counts its refused rows and tells them once at its end.

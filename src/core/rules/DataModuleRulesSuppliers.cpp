@@ -191,7 +191,7 @@ void TabAdressBeforeDelete(TDataModule1& dm, Table& t)
 
 void TabAdressPostError(const TDataModule1& dm, const EDatabaseError& error, TDataAction& action)
 {
-    if (IsLockError(error))
+    if (IsLockError(error) || IsFileRefusal(error))
         return;
     // An import counts its refused rows and tells them once at its end.
     if (dm.ImportModeFlag)

@@ -20,6 +20,9 @@ extern const QString ChangeQuestion;
 bool IsNumberTaken(const EDatabaseError& error);
 // The text a refused post of a master row is told with.
 QString PostRefusalText(const EDatabaseError& error);
+// A refusal of the files (a full drive, a folder that may not be written, a share gone): passed on
+// as it is, so that the worker's action tells it once and a closing window is left.
+bool IsFileRefusal(const EDatabaseError& error);
 
 // Puts the table into edit state and writes now and CurrentUserName into the two fields.
 void StampLastAccess(Table* table, const QString& timeStampField, const QString& userField);

@@ -7,6 +7,8 @@
 #include "support/FaultyDisk.h"
 #include "support/PlainGermanText.h"
 
+#include <memory>
+
 namespace
 {
 
@@ -17,16 +19,24 @@ protected:
     {
         InstallFaultyDisk();
         EngineTest::SetUp();
+        createCustomers();
+        customers = std::make_unique<Table>(dir.path(), "Kunden");
+        customers->open();
     }
+    void TearDown() override
+    {
+        customers.reset();
+        EngineTest::TearDown();
+    }
+
+    std::unique_ptr<Table> customers;
 };
 
 } // namespace
 
 TEST_F(FileRefusal, EachRefusalOfTheFileIsToldInPlainGermanWithItsCode)
 {
-    createCustomers();
-    Table t(dir.path(), "Kunden");
-    t.open();
+    Table& t = *customers;
     const struct {
         const char* name;
         DiskFault fault;
@@ -66,5 +76,38 @@ TEST_F(FileRefusal, EachRefusalOfTheFileIsToldInPlainGermanWithItsCode)
         ASSERT_EQ(t.state(), dsInsert);
         t.post();
         EXPECT_EQ(db->rowCount("Kunden"), id);
+    }
+}
+
+TEST_F(FileRefusal, ANewRowIsDroppedWhenItsNumberCannotBeGivenBack)
+{
+    Table& t = *customers;
+    const struct {
+        const char* name;
+        DiskFault fault;
+        qint64 nextAfter; // the number drawn for the dropped row, plus this
+    } cases[] = {
+        {"room", DiskFault::None, 0},
+        {"full", DiskFault::Full, 1},
+        {"read-only folder", DiskFault::ReadOnlyFolder, 1},
+        {"share gone", DiskFault::Gone, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.append();
+        const qint64 id = db->nextFreeId("Kunden", "K_ID");
+        t.fieldByName("K_ID")->setAsInteger(int(id));
+        t.fieldByName("K_Match")->setAsString("Neu");
+        {
+            const ScopedDiskFault fault(c.fault);
+            if (c.fault != DiskFault::None) {
+                EXPECT_THROW(t.post(), EDatabaseError);
+            }
+            ASSERT_NO_THROW(t.cancel());
+        }
+        EXPECT_EQ(t.state(), dsBrowse);
+        EXPECT_EQ(db->rowCount("Kunden"), 0);
+        // A number the file refused to take back is not given again.
+        EXPECT_EQ(db->nextFreeId("Kunden", "K_ID"), id + c.nextAfter);
     }
 }

@@ -20,7 +20,7 @@ bool SessionLostNow()
     return false;
 }
 
-QString LostSessionEditsText(const QString& document, const QList<const Table*>& tables,
+QString UnstoredEditsText(const QString& document, const QList<const Table*>& tables,
     const QStringList& typed, const std::function<QString(const Field*)>& label,
     const std::function<QString(const Field*)>& text)
 {
@@ -42,6 +42,18 @@ QString LostSessionEditsText(const QString& document, const QList<const Table*>&
     QString what = parts.join(QStringLiteral(", "));
     if (!document.isEmpty())
         what = document + QStringLiteral(": ") + what;
+    return what
+        + (parts.size() > 1 ? QStringLiteral(" wurden nicht gespeichert.")
+                            : QStringLiteral(" wurde nicht gespeichert."));
+}
+
+QString LostSessionEditsText(const QString& document, const QList<const Table*>& tables,
+    const QStringList& typed, const std::function<QString(const Field*)>& label,
+    const std::function<QString(const Field*)>& text)
+{
+    const QString what = UnstoredEditsText(document, tables, typed, label, text);
+    if (what.isEmpty())
+        return {};
     // The session's own message tells the way back: a new start.
     QString lost;
     try {
@@ -49,7 +61,7 @@ QString LostSessionEditsText(const QString& document, const QList<const Table*>&
     } catch (const EDatabaseError& e) {
         lost = e.message() + u'\r';
     }
-    return lost + what + QStringLiteral(" wurde nicht gespeichert.");
+    return lost + what;
 }
 
 void DropLostSessionEdits(const QList<Table*>& tables)

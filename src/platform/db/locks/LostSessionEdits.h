@@ -16,6 +16,13 @@ class Table;
 // session (single user) or when the store cannot be reached (that is no loss of the session).
 bool SessionLostNow();
 
+// What the tables' edits and the typed texts hold unstored, each "name „text“", after the
+// document's name: "Kunden: Name 1 „Muster“, Ort „Bonn“ wurden nicht gespeichert."; "" when
+// nothing is. `label` and `text` as below.
+QString UnstoredEditsText(const QString& document, const QList<const Table*>& tables,
+    const QStringList& typed = {}, const std::function<QString(const Field*)>& label = {},
+    const std::function<QString(const Field*)>& text = {});
+
 // The lost session's message with what the worker typed or chose into the tables' edits and the
 // typed texts not stored (each "name „text“"), e.g. "…neu starten.\rRechnung 4711: Menge „5“ wurde
 // nicht gespeichert."; "" when nothing is. `label` names a field as the window shows it (default:

@@ -607,17 +607,25 @@ void Database::giveBackDrawnIds(
             ++it;
             continue;
         }
-        auto s = existingStore(table);
-        const int col = s->columnOf(it.key().mid(prefix.size()));
-        if (col >= 0) {
-            // The file's write lock keeps every other session from drawing meanwhile.
-            Transaction tx(*this);
-            const QString fieldName = s->def.fields[col].name;
-            const QVariant max = backend().maxValue(s->shape, col);
-            const qint64 stored = max.isNull() ? 0 : qint64(max.toDouble());
-            if (backend().reservedId(s->key, fieldName) == id && stored < id)
-                backend().setReservedId(s->key, fieldName, id - 1);
-            tx.commit();
+        try {
+            auto s = existingStore(table);
+            const int col = s->columnOf(it.key().mid(prefix.size()));
+            if (col >= 0) {
+                // The file's write lock keeps every other session from drawing meanwhile.
+                Transaction tx(*this);
+                const QString fieldName = s->def.fields[col].name;
+                const QVariant max = backend().maxValue(s->shape, col);
+                const qint64 stored = max.isNull() ? 0 : qint64(max.toDouble());
+                if (backend().reservedId(s->key, fieldName) == id && stored < id)
+                    backend().setReservedId(s->key, fieldName, id - 1);
+                tx.commit();
+            }
+        } catch (const EDatabaseError& e) {
+            // Dropping the row must not need a write: a number the file refuses to take back (a
+            // full drive, a lost session) stays drawn, a gap in the numbers.
+            WriteEngineLog(QStringLiteral("Nummer %1 von %2 nicht zurückgegeben: %3")
+                               .arg(id)
+                               .arg(it.key(), e.message()));
         }
         it = lastDrawn_.erase(it);
     }

@@ -94,7 +94,8 @@ public:
     // A new row holding ids of its table this connection handed out was dropped unstored: an id
     // that is still the newest handed out for its field, by any session, and that no stored row
     // holds is given back, so the next new row gets it again. `held` gives the row's value of a
-    // field. Outside a transaction only; nothing is given back while one runs.
+    // field. Outside a transaction only; nothing is given back while one runs. An id the file
+    // refuses to take back stays drawn (logged): dropping a row never needs a write.
     void giveBackDrawnIds(const QString& table, const std::function<QVariant(const QString& field)>& held);
     // Adds `by` to an integer field of one row atomically and returns the value before (a null
     // counts as 0). Throws EDatabaseError(RecordDeleted) when the row does not exist.

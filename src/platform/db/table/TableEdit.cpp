@@ -484,17 +484,11 @@ void Table::cancel()
         return;
     d->fire(beforeCancel);
     const bool wasInsert = d->state == dsInsert;
-    try {
-        if (wasInsert)
-            d->db->giveBackDrawnIds(d->store->key, [this](const QString& field) {
-                const Field* f = findField(field);
-                return f ? f->value() : QVariant();
-            });
-    } catch (const EDatabaseError& e) {
-        // A lost session writes nothing more, the number it drew included; its new row still goes.
-        if (e.code() != DbErrorCode::SessionLost)
-            throw;
-    }
+    if (wasInsert)
+        d->db->giveBackDrawnIds(d->store->key, [this](const QString& field) {
+            const Field* f = findField(field);
+            return f ? f->value() : QVariant();
+        });
     d->unlockRecord();
     d->insertRow = -1;
     d->modified = false;

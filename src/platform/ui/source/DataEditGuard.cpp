@@ -10,6 +10,7 @@
 #include "platform/ui/grid/DbGridEditor.h"
 #include "platform/ui/keys/RefusalFocus.h"
 #include "platform/ui/messages/LostSessionBox.h"
+#include "platform/ui/messages/RefusalOnce.h"
 #include "platform/ui/source/DataSource.h"
 #include "platform/ui/source/DbAction.h"
 
@@ -156,7 +157,89 @@ QVector<Table*> EditedTables(const QWidget* window)
     return TablesInEdit(sources);
 }
 
-// On a window: a close posts first; a refused post keeps the window open.
+// Names what the window holds typed and unstored in one box, below `refusal` (the lost session's
+// text when empty), and drops it; false when it holds nothing typed, or for the lost session when
+// the session holds.
+bool LeaveUnstored(QWidget* window, const QString& refusal)
+{
+    const QList<DbGrid*> grids = window->findChildren<DbGrid*>();
+    // While the worker is in a grid, its column titles name the fields first.
+    const QWidget* focus = window->focusWidget();
+    const bool inGrid = std::any_of(grids.cbegin(), grids.cend(),
+        [focus](const DbGrid* g) { return focus && (focus == g || g->isAncestorOf(focus)); });
+    const auto columnTitle = [&grids](const Field* f) {
+        for (const DbGrid* grid : grids) {
+            for (int c = 0; c < grid->columnCount(); ++c) {
+                if (grid->columnField(c) == f && grid->column(c).visible) {
+                    const QString title = grid->column(c).title;
+                    return title.isEmpty() ? f->displayLabel() : title;
+                }
+            }
+        }
+        return QString();
+    };
+    // What a grid's cell holds typed and not yet written.
+    QStringList typed;
+    QList<QWidget*> cells;
+    QList<const Field*> cellFields;
+    for (DbGrid* grid : grids) {
+        QWidget* cell = grid->indexWidget(grid->currentIndex());
+        const Field* f = grid->columnField(grid->selectedIndex());
+        if (cell && f && DbGridEditor::isChanged(cell)) {
+            typed << QStringLiteral("%1 „%2“").arg(
+                columnTitle(f), DbGridEditor::editorValue(cell).toString());
+            cells << cell;
+            cellFields << f;
+        }
+    }
+    const QVector<Table*> tables = EditedTables(window);
+    if ((tables.isEmpty() && typed.isEmpty()) || (refusal.isEmpty() && !SessionLostNow()))
+        return false;
+    const LostSessionLeaving leaving;
+    for (QWidget* cell : cells)
+        DbGridEditor::markWritten(cell);
+    // Texts still in the controls are named too: written into their fields first.
+    for (Table* t : tables)
+        RunDbAction([t] { emit t->updateRecordRequested(); });
+    typed << TypedNotTaken(window, QList<const Table*>(tables.cbegin(), tables.cend()));
+    // A field is named as the window labels its control or titles its column; one the window does
+    // not show (a rule's stamp of a refused post) is none of the worker's typing.
+    const auto label = [window, &columnTitle, &cellFields, inGrid](const Field* f) {
+        // A value typed over in its open cell is named as the cell holds it, once.
+        if (cellFields.contains(f))
+            return QString();
+        if (inGrid)
+            if (QString title = columnTitle(f); !title.isEmpty())
+                return title;
+        if (QString shown = FieldLabelIn(window, f); !shown.isEmpty())
+            return shown;
+        for (const FieldLink* link : window->findChildren<FieldLink*>())
+            if (link->field() == f)
+                return f->displayLabel();
+        return columnTitle(f);
+    };
+    const QList<const Table*> named(tables.begin(), tables.end());
+    const auto value = [](const Field* f) { return NamedValueText(*f); };
+    if (refusal.isEmpty()) {
+        ShowLostSessionBox(LostSessionEditsText(window->windowTitle(), named, typed, label, value));
+    } else {
+        const QString what = UnstoredEditsText(window->windowTitle(), named, typed, label, value);
+        ShowErrorRequest(what.isEmpty() ? refusal : refusal + u'\r' + what);
+    }
+    DropLostSessionEdits(QList<Table*>(tables.begin(), tables.end()));
+    return true;
+}
+
+// A close posts the window's edits first; a refusal of the files leaves the window.
+bool PostForClose(QWidget* window)
+{
+    return RunCloseStep([window] { PostEditedTables(window); },
+               [window](const QString& refusal) { return LeaveUnstored(window, refusal); })
+        != CloseStep::Refused;
+}
+
+// On a window: a close posts first; a refused post keeps the window open, but for the files'
+// refusal.
 class CloseGuard : public QObject
 {
 public:
@@ -169,7 +252,7 @@ protected:
             return false;
         busy_ = true;
         auto* window = static_cast<QWidget*>(watched);
-        const bool posted = LeaveLostSessionWithOwners(window) || PostPendingEdits(window);
+        const bool posted = LeaveLostSessionWithOwners(window) || PostForClose(window);
         busy_ = false;
         if (posted)
             return false;
@@ -253,68 +336,7 @@ void DataEditGuard::leaveClosingToWindow(QWidget* window)
 
 bool LeaveLostSession(QWidget* window)
 {
-    const QList<DbGrid*> grids = window->findChildren<DbGrid*>();
-    // While the worker is in a grid, its column titles name the fields first.
-    const QWidget* focus = window->focusWidget();
-    const bool inGrid = std::any_of(grids.cbegin(), grids.cend(),
-        [focus](const DbGrid* g) { return focus && (focus == g || g->isAncestorOf(focus)); });
-    const auto columnTitle = [&grids](const Field* f) {
-        for (const DbGrid* grid : grids) {
-            for (int c = 0; c < grid->columnCount(); ++c) {
-                if (grid->columnField(c) == f && grid->column(c).visible) {
-                    const QString title = grid->column(c).title;
-                    return title.isEmpty() ? f->displayLabel() : title;
-                }
-            }
-        }
-        return QString();
-    };
-    // What a grid's cell holds typed and not yet written.
-    QStringList typed;
-    QList<QWidget*> cells;
-    QList<const Field*> cellFields;
-    for (DbGrid* grid : grids) {
-        QWidget* cell = grid->indexWidget(grid->currentIndex());
-        const Field* f = grid->columnField(grid->selectedIndex());
-        if (cell && f && DbGridEditor::isChanged(cell)) {
-            typed << QStringLiteral("%1 „%2“").arg(
-                columnTitle(f), DbGridEditor::editorValue(cell).toString());
-            cells << cell;
-            cellFields << f;
-        }
-    }
-    const QVector<Table*> tables = EditedTables(window);
-    if ((tables.isEmpty() && typed.isEmpty()) || !SessionLostNow())
-        return false;
-    const LostSessionLeaving leaving;
-    for (QWidget* cell : cells)
-        DbGridEditor::markWritten(cell);
-    // Texts still in the controls are named too: written into their fields first.
-    for (Table* t : tables)
-        RunDbAction([t] { emit t->updateRecordRequested(); });
-    typed << TypedNotTaken(window, QList<const Table*>(tables.cbegin(), tables.cend()));
-    // A field is named as the window labels its control or titles its column; one the window does
-    // not show (a rule's stamp of a refused post) is none of the worker's typing.
-    const auto label = [window, &columnTitle, &cellFields, inGrid](const Field* f) {
-        // A value typed over in its open cell is named as the cell holds it, once.
-        if (cellFields.contains(f))
-            return QString();
-        if (inGrid)
-            if (QString title = columnTitle(f); !title.isEmpty())
-                return title;
-        if (QString shown = FieldLabelIn(window, f); !shown.isEmpty())
-            return shown;
-        for (const FieldLink* link : window->findChildren<FieldLink*>())
-            if (link->field() == f)
-                return f->displayLabel();
-        return columnTitle(f);
-    };
-    const QString text
-        = LostSessionEditsText(window->windowTitle(), QList<const Table*>(tables.begin(), tables.end()),
-            typed, label, [](const Field* f) { return NamedValueText(*f); });
-    ShowLostSessionBox(text);
-    DropLostSessionEdits(QList<Table*>(tables.begin(), tables.end()));
-    return true;
+    return LeaveUnstored(window, QString());
 }
 
 DataSource* BoundDataSource(const QWidget* widget)
@@ -328,6 +350,29 @@ DataSource* BoundDataSource(const QWidget* widget)
             break;
     }
     return nullptr;
+}
+
+void PostEditedTables(QWidget* window)
+{
+    for (Table* t : EditedTables(window))
+        if (t->isActive())
+            t->checkBrowseMode();
+}
+
+CloseStep RunCloseStep(const std::function<void()>& step, const std::function<bool(const QString&)>& leave)
+{
+    const RefusalAction once;
+    try {
+        step();
+        return CloseStep::Done;
+    } catch (const EDatabaseError& e) {
+        if (e.code() == DbErrorCode::Io && leave(e.message()))
+            return CloseStep::Left;
+        ShowCurrentError();
+    } catch (const std::exception&) {
+        ShowCurrentError();
+    }
+    return CloseStep::Refused;
 }
 
 bool PostPendingEdits(QWidget* window)

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QString>
+
+#include <functional>
+
 class DataSource;
 class QWidget;
 
@@ -8,7 +12,8 @@ class QWidget;
 //   to another (master and detail, header and lines), a pending edit of the first table is
 //   posted; a refused post shows its error and the focus goes back;
 // - a window being closed first posts what the tables of its controls hold in edit, details
-//   before their masters; a refused post shows its error and the window stays open.
+//   before their masters; a refused post shows its error and the window stays open, but for a
+//   refusal of the files (see RunCloseStep), which names what was not stored and closes it.
 // A new row nobody typed into is dropped instead of posted.
 namespace DataEditGuard
 {
@@ -25,6 +30,18 @@ DataSource* BoundDataSource(const QWidget* widget);
 // Posts the pending edits of every table bound to a control in the window, details first; false
 // when a post was refused (its error shown, the rest left as they are).
 bool PostPendingEdits(QWidget* window);
+
+// Posts the pending edits of every table bound to a control in the window, details first; throws
+// the first refusal.
+void PostEditedTables(QWidget* window);
+
+// A step of closing a window (its posts), run as RunDbAction runs it. A refusal of the files (a
+// full drive, a folder that may not be written, a share gone) does not keep the worker in the
+// window: it goes to `leave` with its text, which names in one box what was not stored and drops
+// it (Left; false from `leave` shows the refusal). Any other refusal is shown (Refused).
+enum class CloseStep { Done, Left, Refused };
+CloseStep RunCloseStep(
+    const std::function<void()>& step, const std::function<bool(const QString& refusal)>& leave);
 
 // A program that lost its session stores nothing: a window holding an edit names what it held in
 // one box and drops it, instead of refusing every close with the session's error. False when the
