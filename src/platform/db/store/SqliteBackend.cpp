@@ -292,6 +292,8 @@ void SqliteBackend::fail(int rc, const QString& sql)
     case SQLITE_PERM:
         // SQLite's own words and the file's path stay in the log. It stops writing a file that was
         // deleted or replaced under the connection.
+        if (rc == SQLITE_READONLY_DBMOVED && !QFile::exists(path_))
+            throw EDatabaseError(DatabaseGoneText(), DbErrorCode::Io);
         throw EDatabaseError(DatabaseFileErrorText(rc),
             rc == SQLITE_READONLY_DBMOVED ? DbErrorCode::Replaced : DbErrorCode::Io);
     default:
@@ -416,6 +418,10 @@ void SqliteBackend::release(int level)
 
 void SqliteBackend::rollbackTo(int level)
 {
+    // On a full drive or a failed write SQLite may undo the whole transaction itself: its
+    // savepoints are gone with it, and the refusal that did it is the one to tell.
+    if (db_ && sqlite3_get_autocommit(db_))
+        return;
     exec(QStringLiteral("ROLLBACK TO sp%1").arg(level));
     exec(QStringLiteral("RELEASE sp%1").arg(level));
 }
