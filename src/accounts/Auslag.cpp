@@ -4,6 +4,7 @@
 #include "core/base/Common.h"
 #include "core/base/CommonWindow.h"
 #include "core/base/PackedDate.h"
+#include "core/base/RunFailure.h"
 #include "core/data/AutoRefreshGuard.h"
 #include "core/data/Datamod1.h"
 #include "core/data/RowValues.h"
@@ -43,7 +44,8 @@ void OfferAuslagBackup(const char* when)
 void ReportAuslagFailures(const AuslagRunResult& result)
 {
     if (!result.error.isEmpty())
-        ShowErrorBox(QStringLiteral("Bei der Datenauslagerung ist ein Fehler aufgetreten!\r") + result.error);
+        ShowRunFailure(
+            QStringLiteral("Bei der Datenauslagerung ist ein Fehler aufgetreten!\r"), result.error);
     if (result.failed.isEmpty())
         return;
     QStringList shown = result.failed.mid(0, 15);
@@ -145,6 +147,9 @@ void TF_Auslag::btnStartClick()
     btnStart->setEnabled(true);
     btnCancel->hide();
     ReportAuslagFailures(result);
+    // A run that failed as a whole moved nothing: its error is the one box.
+    if (!result.error.isEmpty())
+        return;
     ShowNoticeBox(AuslagEndNotice(AuslagPrepared::left() + result.left));
     OfferAuslagBackup("nach");
 }

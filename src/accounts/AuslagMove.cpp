@@ -13,6 +13,7 @@
 #include "platform/db/store/Transaction.h"
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Errors.h"
+#include "platform/db/values/PassOnRefusal.h"
 
 #include <QHash>
 #include <QList>
@@ -181,6 +182,7 @@ AuslagRunResult RunAuslagerung(const AuslagTableNames& names, const AuslagProgre
                 journal.items.append(DocumentMoveItem(sourceId, targetId));
             } catch (const std::exception& e) {
                 documentTx.rollback();
+                PassOnFileRefusal();
                 result.failed.append(
                     RowValue::Str(sourceHeaders, u"R_Nr") + QStringLiteral(": ") + ExceptionText(e));
             }

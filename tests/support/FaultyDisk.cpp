@@ -15,6 +15,7 @@ sqlite3_vfs layer;
 struct LayerFile {
     sqlite3_file base;
     bool client;
+    bool lockStore;
     sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 };
 
@@ -25,7 +26,10 @@ LayerFile* Of(sqlite3_file* f)
 
 DiskFault FaultOf(sqlite3_file* f)
 {
-    return Of(f)->client ? current.load() : DiskFault::None;
+    const DiskFault fault = current.load();
+    if (fault == DiskFault::FullDrive)
+        return Of(f)->client || Of(f)->lockStore ? DiskFault::Full : DiskFault::None;
+    return Of(f)->client ? fault : DiskFault::None;
 }
 
 int Close(sqlite3_file* f)
@@ -124,6 +128,7 @@ int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* o
     file->base.pMethods = nullptr;
     file->real()->pMethods = nullptr;
     file->client = name && std::strstr(name, "Tables.sqlite") != nullptr;
+    file->lockStore = name && std::strstr(name, "Sessions.sqlite") != nullptr;
     if (file->client && (flags & SQLITE_OPEN_MAIN_JOURNAL)) {
         // The journal comes first in every write: a folder that refuses it refuses the write.
         if (current == DiskFault::ReadOnlyFolder)

@@ -16,6 +16,7 @@
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Errors.h"
 #include "platform/db/values/Field.h"
+#include "platform/db/values/PassOnRefusal.h"
 #include "platform/db/values/StoredValue.h"
 
 #include <QElapsedTimer>
@@ -511,6 +512,8 @@ bool ImportRun::merge()
                 // The failed record's changes are discarded, so the next row starts clean.
                 if (target_.state() != dsBrowse)
                     target_.cancel();
+                // The batch is undone with a refusal of the file.
+                PassOnFileRefusal();
                 refused.add(e.message(), key.toString());
             }
             if (batch && batchAge.elapsed() >= kMergeBatchMs)

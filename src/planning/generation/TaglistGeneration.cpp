@@ -3,6 +3,7 @@
 #include "backup/BackupFrontEnd.h"
 #include "core/base/Common.h"
 #include "core/base/PackedDate.h"
+#include "core/base/RunFailure.h"
 #include "core/data/RowValues.h"
 #include "core/rules/DataModuleRulesDayLists.h"
 #include "planning/generation/CreateTaglisten.h"
@@ -185,7 +186,7 @@ void StartTaglistGeneration(
     panel->finish();
     // An error is reported as one, never after a notice of success.
     if (!error.isEmpty()) {
-        ShowErrorBox(QStringLiteral("Die Tageslisten-Erstellung wurde abgebrochen:\r") + error);
+        ShowRunFailure(QStringLiteral("Die Tageslisten-Erstellung wurde abgebrochen:\r"), error);
         return;
     }
     ShowNoticeBox(QStringLiteral("Es wurden %1 Tageslisten erzeugt").arg(result.tourDays));

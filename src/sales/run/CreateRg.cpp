@@ -3,6 +3,7 @@
 #include "backup/BackupFrontEnd.h"
 #include "core/base/Common.h"
 #include "core/base/DateValue.h"
+#include "core/base/RunFailure.h"
 #include "core/data/AutoRefreshGuard.h"
 #include "core/data/Datamod1.h"
 #include "platform/ui/desktop/NewNamed.h"
@@ -100,11 +101,13 @@ int TF_CreateRg::CreateRechnungen()
     QString notice = QString::number(result.created) + QStringLiteral(" Rechnungen erstellt.");
     if (result.errors != 0)
         notice += QStringLiteral("\rEs sind %1 Fehler aufgetreten").arg(result.errors);
-    ShowNoticeBox(notice);
     LabelCount->clear();
-    // An error that ended the run early comes after the count, as the program's error display.
-    if (!failure.isEmpty())
-        ShowErrorBox(failure);
+    // An error that ended the run early is the one box; what was created before it is told with it.
+    if (failure.isEmpty())
+        ShowNoticeBox(notice);
+    else
+        ShowRunFailure(QString(), failure,
+            result.created == 0 && result.errors == 0 ? QString() : QStringLiteral("\r\r") + notice);
     return created_;
 }
 

@@ -21,6 +21,7 @@
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Errors.h"
 #include "platform/db/values/Field.h"
+#include "platform/db/values/PassOnRefusal.h"
 #include "sales/plan/RechplanWriter.h"
 #include "sales/run/CreateRgQuantity.h"
 
@@ -417,6 +418,7 @@ bool RecurringInvoiceRun::CreateRechnung(
         tx.rollback();
         dm_.TabRechKopf->refresh();
         dm_.TabRechSatz->refresh();
+        PassOnFileRefusal();
         log(QStringLiteral("%1 %2 Fehler: %3")
                 .arg(PadLeft(QString::number(objektNr), 5), PadRight(Str(*templates_, "R_Nr"), 13),
                     QString::fromUtf8(e.what())));

@@ -376,14 +376,57 @@ TEST_F(EngineTest, AFileGoneInsideAWriteTransactionRefusesTheWriteInGerman)
             addCustomer(t, 1, 1, "Neu");
             ADD_FAILURE() << "written to a file no longer at its path";
         } catch (const EDatabaseError& e) {
-            EXPECT_EQ(e.code(), DbErrorCode::Replaced) << e.message().toStdString();
-            EXPECT_TRUE(e.message().contains("gelöscht oder ersetzt")) << e.message().toStdString();
+            // A file no longer there is told as gone, not as replaced.
+            EXPECT_EQ(e.code(), deleted ? DbErrorCode::Io : DbErrorCode::Replaced)
+                << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(deleted ? "nicht mehr vorhanden" : "gelöscht oder ersetzt"))
+                << e.message().toStdString();
         }
         tx.rollback();
         t.close();
         Session::instance().closeAll();
         if (deleted)
             moveCopyOver();
+    }
+}
+
+// The next write after the database's folder was renamed away says the data is gone or out of
+// reach; after another workstation's restore put a file in its place it says the data was replaced.
+TEST_F(EngineTest, AFolderGoneIsToldAsGoneAndAFilePutInItsPlaceAsARestore)
+{
+    createCustomers();
+    const QString folder = dir.path();
+    const QString file = QDir(folder).filePath("Tables.sqlite");
+    const QString away = folder + ".weg";
+    for (const bool restored : {false, true}) {
+        SCOPED_TRACE(restored ? "restored" : "gone");
+        db = Session::instance().database(folder);
+        Table t(folder, "Kunden");
+        t.open();
+        ASSERT_TRUE(QDir().rename(folder, away));
+        if (restored) {
+            // A restore: the folder back with another file of the same data.
+            ASSERT_TRUE(QDir().mkpath(folder));
+            ASSERT_TRUE(QFile::copy(QDir(away).filePath("Tables.sqlite"), file));
+        }
+        try {
+            addCustomer(t, 3, 3, "Neu");
+            ADD_FAILURE() << "written to a file no longer at its path";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.code(), restored ? DbErrorCode::Replaced : DbErrorCode::Io);
+            EXPECT_TRUE(e.message().startsWith(restored
+                    ? "Die Datenbank wurde an einem anderen Arbeitsplatz durch wiederhergestellte Daten "
+                      "ersetzt."
+                    : "Die Datenbank ist nicht mehr vorhanden oder nicht erreichbar."))
+                << e.message().toStdString();
+        }
+        EXPECT_EQ(db->fileReplaced(), restored);
+        t.close();
+        Session::instance().closeAll();
+        if (restored) {
+            ASSERT_TRUE(QDir(folder).removeRecursively());
+        }
+        ASSERT_TRUE(QDir().rename(away, folder));
     }
 }
 

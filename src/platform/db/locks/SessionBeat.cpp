@@ -93,7 +93,7 @@ void SessionBeat::openStore()
         sqlite3_close_v2(db_);
         db_ = nullptr;
         throw EDatabaseError(
-            QStringLiteral("Die Sitzungsliste kann nicht geöffnet werden: %1").arg(SqliteReasonText(code)),
+            FileRefusalText(QStringLiteral("Die Sitzungsliste kann nicht geöffnet werden"), code),
             DbErrorCode::Io);
     }
 }

@@ -90,8 +90,8 @@ bool unreadable(sqlite3* db, int rc)
         sessionLost();
     if ((rc & 0xff) == SQLITE_BUSY)
         ThrowBusy();
-    throw EDatabaseError(QStringLiteral("Die Sitzungsliste im Netzverzeichnis kann nicht %1: %2")
-                             .arg(what, SqliteReasonText(rc)),
+    throw EDatabaseError(
+        FileRefusalText(QStringLiteral("Die Sitzungsliste im Netzverzeichnis kann nicht %1").arg(what), rc),
         DbErrorCode::Io);
 }
 
@@ -331,8 +331,8 @@ void SessionRegistry::openStore(const QString& netDir)
                                QString::fromUtf8(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc))));
         closeStore();
         throw EDatabaseError(
-            QStringLiteral("Die Sitzungsliste im Netzverzeichnis kann nicht geöffnet werden: %1")
-                .arg(SqliteReasonText(rc)),
+            FileRefusalText(
+                QStringLiteral("Die Sitzungsliste im Netzverzeichnis kann nicht geöffnet werden"), rc),
             DbErrorCode::Io);
     }
     storeFile_ = StoreFileIdentity::at(file);

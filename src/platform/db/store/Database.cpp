@@ -4,6 +4,7 @@
 #include "platform/db/locks/SessionRegistry.h"
 #include "platform/db/store/EngineLog.h"
 #include "platform/db/store/SqliteBackend.h"
+#include "platform/db/store/SqliteReason.h"
 #include "platform/db/store/Transaction.h"
 #include "platform/db/table/Table.h"
 #include "platform/db/table/TableChanges.h"
@@ -12,6 +13,7 @@
 #include "platform/db/values/StoredValue.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSet>
 
 #include <utility>
@@ -101,18 +103,24 @@ bool Database::isOpen() const
     return backend_ && backend_->isOpen();
 }
 
+// The file left its name either way; only a file at the name again was put there by a restore.
 bool Database::fileReplaced() const
 {
-    return backend_ && backend_->fileReplaced();
+    return backend_ && backend_->fileReplaced() && QFileInfo::exists(filePath());
 }
 
 void Database::refuseReplacedFile() const
 {
-    if (fileReplaced())
-        throw EDatabaseError(QStringLiteral("Die Datenbank wurde an einem anderen Arbeitsplatz durch "
-                                            "wiederhergestellte Daten ersetzt.\nÄnderungen werden nicht "
-                                            "mehr gespeichert."),
-            DbErrorCode::Replaced);
+    if (!backend_ || !backend_->fileReplaced())
+        return;
+    if (!QFileInfo::exists(filePath())) {
+        WriteEngineLog(QStringLiteral("%1 ist nicht mehr vorhanden").arg(filePath()));
+        throw EDatabaseError(DatabaseGoneText(), DbErrorCode::Io);
+    }
+    throw EDatabaseError(QStringLiteral("Die Datenbank wurde an einem anderen Arbeitsplatz durch "
+                                        "wiederhergestellte Daten ersetzt.\nÄnderungen werden nicht "
+                                        "mehr gespeichert."),
+        DbErrorCode::Replaced);
 }
 
 void Database::close()

@@ -271,6 +271,7 @@ void SqliteBackend::check(int rc, const QString& sql)
 
 void SqliteBackend::fail(int rc, const QString& sql)
 {
+    lastFailure_ = rc;
     const QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
     switch (rc) {
     case SQLITE_CONSTRAINT_UNIQUE:
@@ -292,6 +293,8 @@ void SqliteBackend::fail(int rc, const QString& sql)
     case SQLITE_PERM:
         // SQLite's own words and the file's path stay in the log. It stops writing a file that was
         // deleted or replaced under the connection.
+        if (rc == SQLITE_READONLY_DBMOVED && !QFile::exists(path_))
+            throw EDatabaseError(DatabaseGoneText(), DbErrorCode::Io);
         throw EDatabaseError(DatabaseFileErrorText(rc),
             rc == SQLITE_READONLY_DBMOVED ? DbErrorCode::Replaced : DbErrorCode::Io);
     default:
@@ -388,34 +391,52 @@ QVariant SqliteBackend::column(sqlite3_stmt* st, int i) const
     }
 }
 
+void SqliteBackend::refuseUndone() const
+{
+    if (undoneBy_ != 0)
+        throw EDatabaseError(DatabaseFileErrorText(undoneBy_), DbErrorCode::Io);
+}
+
 void SqliteBackend::begin()
 {
+    undoneBy_ = 0;
     exec(QStringLiteral("BEGIN IMMEDIATE"));
 }
 
 void SqliteBackend::commit()
 {
+    refuseUndone();
     exec(QStringLiteral("COMMIT"));
 }
 
 void SqliteBackend::rollback()
 {
+    undoneBy_ = 0;
     if (db_ && !sqlite3_get_autocommit(db_))
         exec(QStringLiteral("ROLLBACK"));
 }
 
 void SqliteBackend::savepoint(int level)
 {
+    refuseUndone();
     exec(QStringLiteral("SAVEPOINT sp%1").arg(level));
 }
 
 void SqliteBackend::release(int level)
 {
+    refuseUndone();
     exec(QStringLiteral("RELEASE sp%1").arg(level));
 }
 
 void SqliteBackend::rollbackTo(int level)
 {
+    // On a full drive or a failed write SQLite may undo the whole transaction itself: its
+    // savepoints are gone with it, and the refusal that did it is the one to tell.
+    if (db_ && sqlite3_get_autocommit(db_)) {
+        if (undoneBy_ == 0)
+            undoneBy_ = lastFailure_ != 0 ? lastFailure_ : SQLITE_IOERR;
+        return;
+    }
     exec(QStringLiteral("ROLLBACK TO sp%1").arg(level));
     exec(QStringLiteral("RELEASE sp%1").arg(level));
 }

@@ -132,4 +132,9 @@ private:
     };
     QHash<QPair<quint64, QVector<int>>, RowsSql> rowsSql_; // (shape, columns read)
     int inUse_ = 0; // statements stepping right now; the cache is only trimmed when none
+    int lastFailure_ = 0; // SQLite's code of the last statement that failed
+    // The failure for which SQLite undid the open transaction itself (0: none): nothing more of
+    // that transaction is written or committed, its refusal is told again instead.
+    int undoneBy_ = 0;
+    void refuseUndone() const;
 };

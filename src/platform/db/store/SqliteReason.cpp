@@ -28,6 +28,13 @@ QString SqliteReasonText(int resultCode)
     }
 }
 
+QString FileRefusalText(const QString& what, int resultCode)
+{
+    if ((resultCode & 0xff) == SQLITE_FULL)
+        return DatabaseFileErrorText(resultCode);
+    return what + QStringLiteral(": ") + SqliteReasonText(resultCode);
+}
+
 QString DatabaseFileErrorText(int extendedCode)
 {
     switch (extendedCode & 0xff) {
@@ -49,4 +56,10 @@ QString DatabaseFileErrorText(int extendedCode)
         return QStringLiteral("Die Datenbankdatei kann nicht gelesen oder geschrieben werden: ")
             + SqliteReasonText(extendedCode);
     }
+}
+
+QString DatabaseGoneText()
+{
+    return QStringLiteral("Die Datenbank ist nicht mehr vorhanden oder nicht erreichbar.\nÄnderungen werden "
+                          "nicht mehr gespeichert.");
 }

@@ -16,3 +16,19 @@ inline void PassOnRefusal()
         // Any other failure is the catch's own to handle.
     }
 }
+
+// The same in a run over many rows that leaves out a row it cannot write: a refusal of the files
+// rather than of the row (a drive full or gone, the file busy at another workstation or replaced,
+// the session lost) meets every later row too, so it ends the run, told once.
+inline void PassOnFileRefusal()
+{
+    try {
+        throw;
+    } catch (const EDatabaseError& e) {
+        if (e.code() == DbErrorCode::Io || e.code() == DbErrorCode::Busy || e.code() == DbErrorCode::Replaced
+            || e.code() == DbErrorCode::SessionLost)
+            throw;
+    } catch (...) {
+        // Any other failure is the row's own.
+    }
+}
