@@ -224,9 +224,11 @@ PickerRun onTable(const PickerGridDesign& design, const Table* table, const char
         QString::fromUtf8(caption), table->databaseName(), table->tableName(), sortField, {}};
 }
 
-int pickedInt(PickerRun& r, int onCancel)
+std::optional<int> pickedInt(PickerRun& r)
 {
-    return r.run() ? r.key.toInt() : onCancel;
+    if (!r.run())
+        return std::nullopt;
+    return r.key.toInt();
 }
 
 QString filterNumber(const char* field, int value)
@@ -236,82 +238,83 @@ QString filterNumber(const char* field, int value)
 
 } // namespace
 
-int SelectAdresse(int startNr, int gridHeight, int left, int top, QString& sortField)
+std::optional<int> SelectAdresse(int startNr, int gridHeight, int left, int top, QString& sortField)
 {
     PickerRun r = onTable(adressGrid(), DataModule1->TabAdress, "A_Nr", startNr, gridHeight, left, top,
         "Adresse auswählen", sortField);
     r.refresh.reset();
-    const int chosen = pickedInt(r, 0);
+    const std::optional<int> chosen = pickedInt(r);
     sortField = r.sortField;
     return chosen;
 }
 
-int SelectKostart(int startNr, int gridHeight, int left, int top, const QString& sortField)
+std::optional<int> SelectKostart(int startNr, int gridHeight, int left, int top, const QString& sortField)
 {
     PickerRun r = onTable(kostartGrid(), DataModule1->TabKostart, "A_Nr", startNr, gridHeight, left, top,
         "Kostenart wählen", sortField);
-    return pickedInt(r, startNr);
+    return pickedInt(r);
 }
 
-int SelectPersonal(int startNr, int gridHeight, int left, int top, const QString& sortField)
+std::optional<int> SelectPersonal(int startNr, int gridHeight, int left, int top, const QString& sortField)
 {
     PickerRun r = onTable(personalGrid(), DataModule1->TabPersonal, "P_Nr", startNr, gridHeight, left, top,
         "Mitarbeiter auswählen", sortField);
-    return pickedInt(r, startNr);
+    return pickedInt(r);
 }
 
 bool PickPersonalInto(Table& table, const char* field, int gridHeight, int left, int top, bool noneAllowed)
 {
     const int start = RowValue::Int(table, field);
-    const int chosen = SelectPersonal(start, gridHeight, left, top, QString());
-    if (chosen == start || (chosen == 0 && !noneAllowed))
+    const std::optional<int> chosen = SelectPersonal(start, gridHeight, left, top, QString());
+    if (!chosen || *chosen == start || (*chosen == 0 && !noneAllowed))
         return false;
     return RunDbAction([&] {
         EnsureEditState(&table);
-        RowValue::SetInt(table, field, chosen);
+        RowValue::SetInt(table, field, *chosen);
     });
 }
 
-int SelectDvGroup(int startId, int gridHeight, int left, int top, const QString& sortField)
+std::optional<int> SelectDvGroup(int startId, int gridHeight, int left, int top, const QString& sortField)
 {
     PickerRun r = onTable(dvGroupGrid(), DataModule1->TabDvGroups, "DG_ID", startId, gridHeight, left, top,
         "Dokumenten-Gruppe auswählen", sortField);
-    return pickedInt(r, startId);
+    return pickedInt(r);
 }
 
-int SelectObjekt(int startNr, int gridHeight, int left, int top, QString& sortField)
+std::optional<int> SelectObjekt(int startNr, int gridHeight, int left, int top, QString& sortField)
 {
     PickerRun r = onTable(objektGrid(), DataModule1->TabObjekt, "O_Nr", startNr, gridHeight, left, top,
         "Objekt auswählen", sortField);
     if (DataModule1->TabObjekt->isFiltered())
         r.filter = QStringLiteral("O_Aktiv='true'");
-    const int chosen = pickedInt(r, startNr);
+    const std::optional<int> chosen = pickedInt(r);
     sortField = r.sortField;
     return chosen;
 }
 
-int SelectKundenObjekt(int startNr, int kundenNr, int gridHeight, int left, int top, const QString& sortField)
+std::optional<int> SelectKundenObjekt(
+    int startNr, int kundenNr, int gridHeight, int left, int top, const QString& sortField)
 {
     PickerRun r = onTable(objektGrid(), DataModule1->TabObjekt, "O_Nr", startNr, gridHeight, left, top,
         "Objekt auswählen", sortField);
     r.filter = filterNumber("O_Kunde", kundenNr);
     if (DataModule1->TabObjekt->isFiltered())
         r.filter = QStringLiteral("O_Aktiv='true' AND ") + r.filter;
-    return pickedInt(r, startNr);
+    return pickedInt(r);
 }
 
-int SelectKunde(int startNr, int gridHeight, int left, int top, const QString& sortField)
+std::optional<int> SelectKunde(int startNr, int gridHeight, int left, int top, const QString& sortField)
 {
     PickerRun r = onTable(kundeGrid(), DataModule1->TabKunden, "K_Nr", startNr, gridHeight, left, top,
         "Kunden auswählen", sortField);
-    return pickedInt(r, startNr);
+    return pickedInt(r);
 }
 
-int SelectLieferant(int startNr, int gridHeight, int left, int top, const QString& sortField)
+std::optional<int> SelectLieferant(int startNr, int gridHeight, int left, int top, const QString& sortField)
 {
     PickerRun r = onTable(lieferantGrid(), DataModule1->TabLieferant, "K_Nr", startNr, gridHeight, left, top,
         "Lieferanten auswählen", sortField);
-    return pickedInt(r, startNr);
+    return pickedInt(r);
 }
 
 namespace
@@ -333,28 +336,29 @@ PickerRun taetigRun(const char* keyField, int start, int gridHeight, int left, i
 
 } // namespace
 
-int SelectTaetigNr(
+std::optional<int> SelectTaetigNr(
     int startNr, int gridHeight, int left, int top, const QString& matchText, const QString& sortField)
 {
     PickerRun r = taetigRun("T_Nr", startNr, gridHeight, left, top, matchText, sortField);
-    return pickedInt(r, startNr);
+    return pickedInt(r);
 }
 
-int SelectTaetigID(
+std::optional<int> SelectTaetigID(
     int startId, int gridHeight, int left, int top, const QString& matchText, QString& sortField)
 {
     PickerRun r = taetigRun("T_ID", startId, gridHeight, left, top, matchText, sortField);
-    const int chosen = pickedInt(r, startId);
+    const std::optional<int> chosen = pickedInt(r);
     sortField = r.sortField;
     return chosen;
 }
 
-int SelectArtikelID(int startId, int objektId, int gridHeight, int left, int top, QString& sortField)
+std::optional<int> SelectArtikelID(
+    int startId, int objektId, int gridHeight, int left, int top, QString& sortField)
 {
     PickerRun r = onTable(artikelGrid(), DataModule1->TabArtikel, "A_ID", startId, gridHeight, left, top,
         "Material auswählen", sortField);
     r.filter = filterNumber("A_ObjID", objektId);
-    const int chosen = pickedInt(r, startId);
+    const std::optional<int> chosen = pickedInt(r);
     sortField = r.sortField;
     return chosen;
 }
@@ -381,12 +385,13 @@ void SelectMengEinh(
         unitText = r.key.isNull() ? QString() : r.key.toString();
 }
 
-int SelectFremdleist(int startId, int objektId, int gridHeight, int left, int top, const QString& sortField)
+std::optional<int> SelectFremdleist(
+    int startId, int objektId, int gridHeight, int left, int top, const QString& sortField)
 {
     PickerRun r = onTable(fremdleistGrid(), DataModule1->TabFremdLeist, "S_ID", startId, gridHeight, left,
         top, "Fremdleistung auswählen", sortField);
     r.filter = filterNumber("S_ObjID", objektId) + QStringLiteral(" AND S_Gebucht=0");
-    return pickedInt(r, startId);
+    return pickedInt(r);
 }
 
 QString NoPostcodeDirectoryText()

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class Table;
 
 // The record pickers of the master data: each lends a grid of its own columns to the shell's
@@ -9,30 +11,32 @@ class Table;
 // height of its list. A sort field names the order the list starts in (empty: the key); passed
 // by reference it comes back as the order the user chose last.
 
-// The chosen A_Nr; 0 on cancel.
-int SelectAdresse(int startNr, int gridHeight, int left, int top, QString& sortField);
-// The chosen key; the start value on cancel.
-int SelectKostart(int startNr, int gridHeight, int left, int top, const QString& sortField);
-int SelectPersonal(int startNr, int gridHeight, int left, int top, const QString& sortField);
+// Each picker of a key hands back the chosen key, nothing on cancel: a cancel is never told as
+// the start row chosen again (the start row may be no choice of the caller's, only where the list
+// opens).
+std::optional<int> SelectAdresse(int startNr, int gridHeight, int left, int top, QString& sortField);
+std::optional<int> SelectKostart(int startNr, int gridHeight, int left, int top, const QString& sortField);
+std::optional<int> SelectPersonal(int startNr, int gridHeight, int left, int top, const QString& sortField);
 // Picks an employee into the field of the table's current row (put into edit); false when the
 // pick changed nothing: the same employee, or none where none is refused.
 bool PickPersonalInto(Table& table, const char* field, int gridHeight, int left, int top, bool noneAllowed);
-int SelectDvGroup(int startId, int gridHeight, int left, int top, const QString& sortField);
+std::optional<int> SelectDvGroup(int startId, int gridHeight, int left, int top, const QString& sortField);
 // Only active objects while the data module's object list shows only active ones.
-int SelectObjekt(int startNr, int gridHeight, int left, int top, QString& sortField);
+std::optional<int> SelectObjekt(int startNr, int gridHeight, int left, int top, QString& sortField);
 // The objects of one customer.
-int SelectKundenObjekt(
+std::optional<int> SelectKundenObjekt(
     int startNr, int kundenNr, int gridHeight, int left, int top, const QString& sortField);
-int SelectKunde(int startNr, int gridHeight, int left, int top, const QString& sortField);
-int SelectLieferant(int startNr, int gridHeight, int left, int top, const QString& sortField);
+std::optional<int> SelectKunde(int startNr, int gridHeight, int left, int top, const QString& sortField);
+std::optional<int> SelectLieferant(int startNr, int gridHeight, int left, int top, const QString& sortField);
 // Services; with start 0 the list opens on the first service whose T_Match begins with
 // matchText (ignoring case).
-int SelectTaetigNr(
+std::optional<int> SelectTaetigNr(
     int startNr, int gridHeight, int left, int top, const QString& matchText, const QString& sortField);
-int SelectTaetigID(
+std::optional<int> SelectTaetigID(
     int startId, int gridHeight, int left, int top, const QString& matchText, QString& sortField);
 // The articles of one stock (object id; 0 the central stock).
-int SelectArtikelID(int startId, int objektId, int gridHeight, int left, int top, QString& sortField);
+std::optional<int> SelectArtikelID(
+    int startId, int objektId, int gridHeight, int left, int top, QString& sortField);
 // artNo := startArtNo, on OK the chosen A_ArtNo.
 void SelectArtikelNo(int objektId, const QString& startArtNo, int gridHeight, int left, int top,
     QString& sortField, QString& artNo);
@@ -40,7 +44,8 @@ void SelectArtikelNo(int objektId, const QString& startArtNo, int gridHeight, in
 void SelectMengEinh(
     const QString& startText, int gridHeight, int left, int top, const QString& sortField, QString& unitText);
 // The bought-in services of one object not yet billed.
-int SelectFremdleist(int startId, int objektId, int gridHeight, int left, int top, const QString& sortField);
+std::optional<int> SelectFremdleist(
+    int startId, int objektId, int gridHeight, int left, int top, const QString& sortField);
 // currentText is "postcode|town"; result := "" and on OK the chosen "PLZ|ORT". A client without a
 // postcode table (none is shipped; it is copied from the template client, never made) gets
 // NoPostcodeDirectoryText in a notice instead of the picker.

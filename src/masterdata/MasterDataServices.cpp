@@ -16,10 +16,10 @@ void WireMasterDataServices()
     AppHooks().masterData.CreatePreCreatedForms = CreatePreCreatedMasterDataForms;
     DocumentUiHooks& documents = DocumentUi();
     documents.SelectAdresse = [](int startNr, int gridHeight, int left, QString& sortField, int top) {
-        return SelectAdresse(startNr, gridHeight, left, top, sortField);
+        return SelectAdresse(startNr, gridHeight, left, top, sortField).value_or(0);
     };
     documents.SelectPersonal = [](int startNr, int gridHeight, int left, QString& sortField, int top) {
-        return SelectPersonal(startNr, gridHeight, left, top, sortField);
+        return SelectPersonal(startNr, gridHeight, left, top, sortField).value_or(0);
     };
     // Until the tour window offers its own picker: the object picker near the active window.
     MasterRulesUi().PickTourObjekt = [](int objektNr) {
@@ -27,6 +27,6 @@ void WireMasterDataServices()
         if (const QWidget* active = QApplication::activeWindow())
             corner = active->pos();
         QString sortField;
-        return SelectObjekt(objektNr, 240, corner.x() + 40, corner.y() + 200, sortField);
+        return SelectObjekt(objektNr, 240, corner.x() + 40, corner.y() + 200, sortField).value_or(objektNr);
     };
 }

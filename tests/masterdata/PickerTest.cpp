@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include <functional>
+#include <optional>
 
 namespace
 {
@@ -64,6 +65,12 @@ QString num(int n)
     return QString::number(n);
 }
 
+// A picker of a key: its choice, or "none" after a cancel.
+QString num(const std::optional<int>& n)
+{
+    return n ? num(*n) : QStringLiteral("none");
+}
+
 } // namespace
 
 TEST_F(PickerTest, EachPickerHandsBackTheChosenKeyOrItsCancelValue)
@@ -71,27 +78,27 @@ TEST_F(PickerTest, EachPickerHandsBackTheChosenKeyOrItsCancelValue)
     QString sort;
     const PickerCase cases[] = {
         {"Adresse", "Adresse auswählen", "A_Nr", 905,
-            [&] { return num(SelectAdresse(3, 200, 10, 10, sort)); }, "905", "0"},
+            [&] { return num(SelectAdresse(3, 200, 10, 10, sort)); }, "905", "none"},
         {"Kostart", "Kostenart wählen", "A_Nr", 907, [] { return num(SelectKostart(3, 200, 10, 10, {})); },
-            "907", "3"},
+            "907", "none"},
         {"Personal", "Mitarbeiter auswählen", "P_Nr", 908,
-            [] { return num(SelectPersonal(3, 200, 10, 10, {})); }, "908", "3"},
+            [] { return num(SelectPersonal(3, 200, 10, 10, {})); }, "908", "none"},
         {"DvGroup", "Dokumenten-Gruppe auswählen", "DG_ID", 909,
-            [] { return num(SelectDvGroup(3, 200, 10, 10, {})); }, "909", "3"},
+            [] { return num(SelectDvGroup(3, 200, 10, 10, {})); }, "909", "none"},
         {"Objekt", "Objekt auswählen", "O_Nr", 912, [&] { return num(SelectObjekt(3, 200, 10, 10, sort)); },
-            "912", "3"},
+            "912", "none"},
         {"KundenObjekt", "Objekt auswählen", "O_Nr", 911,
-            [] { return num(SelectKundenObjekt(3, 913, 200, 10, 10, {})); }, "911", "3", 912},
+            [] { return num(SelectKundenObjekt(3, 913, 200, 10, 10, {})); }, "911", "none", 912},
         {"Kunde", "Kunden auswählen", "K_Nr", 913, [] { return num(SelectKunde(3, 200, 10, 10, {})); }, "913",
-            "3"},
+            "none"},
         {"Lieferant", "Lieferanten auswählen", "K_Nr", 914,
-            [] { return num(SelectLieferant(3, 200, 10, 10, {})); }, "914", "3"},
+            [] { return num(SelectLieferant(3, 200, 10, 10, {})); }, "914", "none"},
         {"TaetigNr", "Taetigkeit auswählen", "T_Nr", 916,
-            [] { return num(SelectTaetigNr(3, 200, 10, 10, QStringLiteral("fen"), {})); }, "916", "3"},
+            [] { return num(SelectTaetigNr(3, 200, 10, 10, QStringLiteral("fen"), {})); }, "916", "none"},
         {"TaetigID", "Taetigkeit auswählen", "T_ID", 915,
-            [&] { return num(SelectTaetigID(3, 200, 10, 10, {}, sort)); }, "915", "3"},
+            [&] { return num(SelectTaetigID(3, 200, 10, 10, {}, sort)); }, "915", "none"},
         {"ArtikelID", "Material auswählen", "A_ID", 917,
-            [&] { return num(SelectArtikelID(3, 0, 200, 10, 10, sort)); }, "917", "3", 918},
+            [&] { return num(SelectArtikelID(3, 0, 200, 10, 10, sort)); }, "917", "none", 918},
         {"ArtikelNo", "Material auswählen", "A_ArtNo", "A918",
             [&] {
                 QString artNo = QStringLiteral("vorher");
@@ -107,7 +114,7 @@ TEST_F(PickerTest, EachPickerHandsBackTheChosenKeyOrItsCancelValue)
             },
             "Kubikmeter", "Stück"},
         {"Fremdleist", "Fremdleistung auswählen", "S_ID", 920,
-            [] { return num(SelectFremdleist(3, 911, 200, 10, 10, {})); }, "920", "3", 921},
+            [] { return num(SelectFremdleist(3, 911, 200, 10, 10, {})); }, "920", "none", 921},
         {"Zahlbed", "Zahlungsbedingungen auswählen", "Z_ID", 923,
             [] {
                 int id = 3;
@@ -161,7 +168,7 @@ TEST_F(PickerTest, ObjectsListOnlyActiveOnesWhileTheObjectListIsFiltered)
         EXPECT_TRUE(t->locate(QStringLiteral("O_Nr"), 911));
         FindChildNamed<QPushButton>(dlg, "btnOK")->click();
     }};
-    EXPECT_EQ(SelectObjekt(0, 200, 10, 10, sort), 911);
+    EXPECT_EQ(SelectObjekt(0, 200, 10, 10, sort), std::optional<int>(911));
 }
 
 TEST_F(PickerTest, VorlageOpensAtMostAtLeft80)

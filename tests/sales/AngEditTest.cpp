@@ -1,4 +1,5 @@
 #include "AngEditFixture.h"
+#include "core/data/RowValues.h"
 #include "core/documents/Nummern.h"
 #include "core/startup/Globals.h"
 #include "platform/rtf/RtfCodec.h"
@@ -11,6 +12,7 @@
 #include "printforms/registry/SelForm.h"
 #include "printforms/sales/QRAngebot2.h"
 #include "sales/quotations/EditAnschreib.h"
+#include "support/MouseRoads.h"
 #include "support/PdfText.h"
 
 #include <QApplication>
@@ -334,6 +336,70 @@ TEST_F(AngEditTest, GridKeysAskBeforeDeletingAndOpenNoPickerOnTextLines)
     EXPECT_EQ(boxes->texts().at(0), QStringLiteral("Möchten Sie den Datensatz löschen?"));
     EXPECT_EQ(rows(QStringLiteral("AngSatz.DB")), 1);
     EXPECT_NEAR(value("Angkopf.DB", "R_ID", 1, "R_Netto").toDouble(), 0.0, 0.001);
+}
+
+} // namespace
+
+namespace
+{
+
+// Every stored row of the table, field by field, in the order of its key.
+QStringList StoredRows(const QString& table)
+{
+    Table t(MandantDataPath, table);
+    t.open();
+    QStringList rows;
+    for (t.first(); !t.eof(); t.next()) {
+        QStringList values;
+        for (const Field* f : t.fields())
+            values << f->fieldName() + u'=' + f->value().toString();
+        rows << values.join(u' ');
+    }
+    return rows;
+}
+
+TEST_F(AngEditTest, EscapeInTheArticlePickerOnAServiceLineLeavesTheLineAsItWas)
+{
+    // The service and an article share the id 9: the service line names no article.
+    addRow(QStringLiteral("Taetig.DB"),
+        {{"T_ID", 9}, {"T_Nr", 90}, {"T_Match", "UNTERHALTSREINIGUNG"}, {"T_BasisPreis", 17.85}});
+    addRow(QStringLiteral("Artikel.DB"),
+        {{"A_ID", 9}, {"A_ArtNo", "A9"}, {"A_ObjID", 0}, {"A_Bezeich1", "FACHBUCH"}, {"A_Preis1", 26.70},
+            {"A_Mwst", 2}});
+    addQuotation(1, QStringLiteral("AN0001"), 1);
+    {
+        Table t(MandantDataPath, QStringLiteral("AngSatz.DB"));
+        t.open();
+        ASSERT_TRUE(t.locate(QStringLiteral("S_ID"), 101));
+        t.edit();
+        RowValue::SetInt(t, "S_PosTyp", 1);
+        RowValue::SetInt(t, "S_MatID", 9);
+        RowValue::SetInt(t, "S_Origin", 8);
+        RowValue::SetStr(t, "S_Kurztext", QStringLiteral("UNTERHALTSREINIGUNG"));
+        RowValue::Set(t, "S_EPreis", 17.85);
+        t.post();
+    }
+    const QStringList before = StoredRows(QStringLiteral("AngSatz.DB"));
+    QString startKey;
+    bool stillBrowsing = false;
+    ModalScript script{inEditor([&](TF_AngEdit* ed) {
+                           ClickCell(ed->Grid, 0, ed->Grid->currentIndex().column());
+                           QTest::keyClick(ed->Grid, Qt::Key_F3);
+                           stillBrowsing = ed->lines()->state() == dsBrowse;
+                           ed->close();
+                       }),
+        [&](QWidget* picker) {
+            EXPECT_EQ(picker->windowTitle(), QStringLiteral("Material auswählen"));
+            const Table* t = FindChildNamed<DataSource>(picker, "DsSelect")->dataSet();
+            startKey = t->isEmpty() ? QString() : RowValue::Str(*t, "A_Bezeich1");
+            QTest::keyClick(picker, Qt::Key_Escape);
+        }};
+    ASSERT_TRUE(EditAngebot(QStringLiteral("AN0001")));
+    EXPECT_EQ(script.remaining(), 0);
+    EXPECT_NE(startKey.toStdString(), "FACHBUCH") << "the picker starts at the article of the service's id";
+    EXPECT_TRUE(stillBrowsing);
+    EXPECT_EQ(
+        StoredRows(QStringLiteral("AngSatz.DB")).join(u'\n').toStdString(), before.join(u'\n').toStdString());
 }
 
 } // namespace

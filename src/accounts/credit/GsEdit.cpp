@@ -252,13 +252,13 @@ void TF_GsEdit::lineCostType()
     if (!l.isEmpty() && Int(l, "S_PosArt") >= PosArtText)
         return;
     const int current = l.isEmpty() ? 0 : Int(l, "S_ErloesKonto");
-    int nr = current;
+    std::optional<int> nr;
     atLinePlace({},
         [&](const QPoint& at) { nr = SelectKostart(current, 280, at.x(), at.y(), QStringLiteral("A_Nr")); });
-    if (nr == current || nr == 0)
+    if (!nr || *nr == current || *nr == 0)
         return;
     DocLineEditState(l);
-    SetInt(l, "S_ErloesKonto", nr);
+    SetInt(l, "S_ErloesKonto", *nr);
     l.post();
     Grid->setFocus();
 }

@@ -16,6 +16,8 @@
 #include <QPoint>
 #include <QRect>
 
+#include <optional>
+
 namespace
 {
 
@@ -73,20 +75,29 @@ bool DocumentEditorWindow::fillFromService(int taetigId, int mwstKz)
     return false;
 }
 
+int DocumentEditorWindow::currentLineMatId(int posTyp) const
+{
+    const Table* l = lines();
+    if (!l || l->isEmpty() || RowValue::Int(*l, "S_PosTyp", PosTypManuell) != posTyp)
+        return 0;
+    return RowValue::Int(*l, "S_MatID");
+}
+
 int DocumentEditorWindow::pickArticle(int stock, int listHeight, const LinePickerPlace& place)
 {
-    const int current = currentLineInt("S_MatID");
+    const int current = currentLineMatId(PosTypArtikel);
     if (stock < 0)
         stock = DataModule1->GetArtikelObjId(current);
     QString sort = pickerSortField(QStringLiteral("Artikel"));
     const bool newLine = untouchedNewLine();
-    int id = 0;
+    std::optional<int> id;
     atLinePlace(place,
         [&](const QPoint& at) { id = SelectArtikelID(current, stock, listHeight, at.x(), at.y(), sort); });
     keepPickerSortField(QStringLiteral("Artikel"), sort);
-    if (id != 0)
-        RestoreDroppedNewLine(lines(), newLine);
-    return id;
+    if (id.value_or(0) == 0)
+        return 0;
+    RestoreDroppedNewLine(lines(), newLine);
+    return *id;
 }
 
 int DocumentEditorWindow::pickService(int listHeight, const LinePickerPlace& place)
@@ -94,15 +105,16 @@ int DocumentEditorWindow::pickService(int listHeight, const LinePickerPlace& pla
     const Table& l = *lines();
     QString sort = pickerSortField(QStringLiteral("Taetig"));
     const bool newLine = untouchedNewLine();
-    int id = 0;
+    std::optional<int> id;
     atLinePlace(place, [&](const QPoint& at) {
-        id = SelectTaetigID(currentLineInt("S_MatID"), listHeight, at.x(), at.y(),
+        id = SelectTaetigID(currentLineMatId(PosTypTaetig), listHeight, at.x(), at.y(),
             l.isEmpty() ? QString() : RowValue::Str(l, "S_Kurztext"), sort);
     });
     keepPickerSortField(QStringLiteral("Taetig"), sort);
-    if (id != 0)
-        RestoreDroppedNewLine(lines(), newLine);
-    return id;
+    if (id.value_or(0) == 0)
+        return 0;
+    RestoreDroppedNewLine(lines(), newLine);
+    return *id;
 }
 
 void DocumentEditorWindow::lineArticleCommand(int stock, int listHeight, const LinePickerPlace& at,
@@ -110,7 +122,7 @@ void DocumentEditorWindow::lineArticleCommand(int stock, int listHeight, const L
 {
     if (currentPosArt() >= PosArtText)
         return;
-    const int current = currentLineInt("S_MatID");
+    const int current = currentLineMatId(PosTypArtikel);
     const int id = pickArticle(stock, listHeight, at);
     if (id != 0 && !(anotherOnly && id == current))
         fill(id);

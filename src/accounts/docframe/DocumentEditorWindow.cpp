@@ -487,7 +487,7 @@ bool DocumentEditorWindow::pickObject()
     const int old = RowValue::Int(*h, spec_.objectField.toLatin1().constData());
     QString sort = pickerSortField(QStringLiteral("Objekt"));
     const QPoint at = pickerAt(spec_.objectPicker);
-    const int nr = SelectObjekt(old, spec_.objectPicker.height, at.x(), at.y(), sort);
+    const int nr = SelectObjekt(old, spec_.objectPicker.height, at.x(), at.y(), sort).value_or(0);
     keepPickerSortField(QStringLiteral("Objekt"), sort);
     if (nr == 0)
         return false;
@@ -526,7 +526,8 @@ bool DocumentEditorWindow::pickCustomer()
     const int old = RowValue::Int(*h, spec_.customerField.toLatin1().constData());
     const QPoint at = pickerAt(spec_.customerPicker);
     const int nr = SelectKunde(
-        old, spec_.customerPicker.height, at.x(), at.y(), pickerSortField(QStringLiteral("Kunde")));
+        old, spec_.customerPicker.height, at.x(), at.y(), pickerSortField(QStringLiteral("Kunde")))
+                       .value_or(0);
     if (nr == old || nr == 0)
         return false;
     applyCustomer(*h, nr, true);

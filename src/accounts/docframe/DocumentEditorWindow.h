@@ -260,9 +260,13 @@ public:
     using LinePickerPlace = std::optional<QPoint>;
     // Runs the picker at the place, or beside the current line's cell.
     void atLinePlace(const LinePickerPlace& place, const std::function<void(const QPoint& at)>& pick);
-    // The article picker (its sort kept per window) from the current line's article, over the
-    // stock's articles (-1: the current article's stock); 0 when none was chosen. A new line
-    // dropped while the picker was open (the lines read again) is started again for the choice.
+    // The current line's S_MatID when the line is of that S_PosTyp, else 0: a service line's id
+    // names no article.
+    int currentLineMatId(int posTyp) const;
+    // The article picker (its sort kept per window) from the current line's article (none on a
+    // line of another type), over the stock's articles (-1: the current article's stock); 0 when
+    // none was chosen or it was cancelled. A new line dropped while the picker was open (the lines
+    // read again) is started again for the choice.
     int pickArticle(int stock, int listHeight, const LinePickerPlace& at = {});
     // The service picker from the current line's service, as pickArticle; 0 when none was chosen.
     int pickService(int listHeight, const LinePickerPlace& at = {});

@@ -110,7 +110,7 @@ void DocumentListWindow::SelectKopfFussTextClick()
     if (!h || !h->isActive() || h->isEmpty() || !CanChange(spec_.function))
         return;
     const int current = RowValue::Int(*h, "R_KFID");
-    const int chosen = SelectKopfFussText(current, 0);
+    const int chosen = ChooseKopfFussText(current).value_or(0);
     if (chosen <= 0 || (chosen == current && !spec_.kopfFussAgainWhenSame))
         return;
     RunDbAction([&] {

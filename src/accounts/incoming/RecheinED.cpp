@@ -240,7 +240,7 @@ void TF_EREdit::pickLieferant()
     const int old = RowValue::Int(h, "R_KundenNr");
     // The supplier stands where the other editors' object is chosen.
     const QPoint at = pickerAt(spec().objectPicker);
-    const int nr = SelectLieferant(old, spec().objectPicker.height, at.x(), at.y(), {});
+    const int nr = SelectLieferant(old, spec().objectPicker.height, at.x(), at.y(), {}).value_or(0);
     if (nr == old || nr == 0)
         return;
     ApplyLieferantToER(h, nr);
@@ -286,8 +286,6 @@ void TF_EREdit::pickLiefArticle()
 void TF_EREdit::pickLineObject()
 {
     Table& l = *lines();
-    if (l.isEmpty())
-        beginLineEdit();
     const int kostart = RowValue::Int(l, "S_KostArt");
     if (RowValue::Int(l, "S_ObjID") == 0 && kostart != 0 && IsPersonalKostart(kostart)) {
         SetERLineObject(l, 0); // tells the refusal
@@ -295,24 +293,29 @@ void TF_EREdit::pickLineObject()
     }
     const int old = DataModule1->GetObjektNrById(RowValue::Int(l, "S_ObjID"));
     const QPoint at = pickerAt(spec().objectPicker);
-    const int nr = SelectObjekt(old, spec().objectPicker.height, at.x(), at.y(), objectSort_);
-    if (nr != old && nr != 0)
-        SetERLineObject(l, nr);
+    // A cancel leaves even an empty list as it was: the new line starts with a choice.
+    const int nr = SelectObjekt(old, spec().objectPicker.height, at.x(), at.y(), objectSort_).value_or(0);
+    if (nr == old || nr == 0)
+        return;
+    if (l.isEmpty())
+        beginLineEdit();
+    SetERLineObject(l, nr);
 }
 
 void TF_EREdit::pickKostart()
 {
     Table& l = *lines();
-    if (l.isEmpty())
-        beginLineEdit();
     if (!RowValue::Str(l, "S_ArtNo").isEmpty()) {
         SetERLineKostart(l, 0); // tells the refusal
         return;
     }
     const int old = RowValue::Int(l, "S_KostArt");
-    const int nr = SelectKostart(old, 300, 100, 100, QStringLiteral("A_Nr"));
-    if (nr != old && nr != 0)
-        SetERLineKostart(l, nr);
+    const int nr = SelectKostart(old, 300, 100, 100, QStringLiteral("A_Nr")).value_or(0);
+    if (nr == old || nr == 0)
+        return;
+    if (l.isEmpty())
+        beginLineEdit();
+    SetERLineKostart(l, nr);
 }
 
 void TF_EREdit::pickUnit()

@@ -24,7 +24,7 @@ struct DocumentUiHooks {
         SelectFromGrid);
     // Master data: the address picker "Adresse auswählen"; the chosen A_Nr, 0 on cancel.
     VERIMO_HOOK(int(int startNr, int gridHeight, int left, QString& sortField, int top), SelectAdresse);
-    // Master data: the staff picker "Mitarbeiter auswählen"; the chosen P_Nr, the start number on cancel.
+    // Master data: the staff picker "Mitarbeiter auswählen"; the chosen P_Nr, 0 on cancel.
     VERIMO_HOOK(int(int startNr, int gridHeight, int left, QString& sortField, int top), SelectPersonal);
     // Master data: the head/foot text chooser "Definition Kopf/-Fußtexte"; the RH_ID confirmed
     // with OK, otherwise the current id passed in (the second value is not used).

@@ -514,7 +514,7 @@ void TF_Artikel::KostartDblClick()
     if (!art->isActive() || art->isReadOnly())
         return;
     const int current = FieldAsIntDef(art, QStringLiteral("A_Kostart"), 0);
-    const int chosen = SelectKostart(current, 280, x(), y() + 20, QString());
+    const int chosen = SelectKostart(current, 280, x(), y() + 20, QString()).value_or(0);
     if (chosen == 0 || chosen == current)
         return;
     RunDbAction([&] {

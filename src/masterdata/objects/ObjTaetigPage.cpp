@@ -214,7 +214,7 @@ void ObjTaetigPage::selectService()
     const QWidget* w = hostWindow();
     const int start = RowValue::Int(t, "TS_Taetigkeit");
     const int chosen
-        = SelectTaetigNr(start, 440, w->x(), w->y(), RowValue::Str(t, "TsTaetigname"), QString());
+        = SelectTaetigNr(start, 440, w->x(), w->y(), RowValue::Str(t, "TsTaetigname"), QString()).value_or(0);
     if (chosen == 0 || chosen == start)
         return;
     RunDbAction([&] {

@@ -468,7 +468,7 @@ void TF_Objekt::SelectKunden()
     if (!t->isActive())
         return;
     const int start = ObjektIntField(QStringLiteral("O_Kunde"));
-    const int chosen = SelectKunde(start, 260, x(), y() + 80, QString());
+    const int chosen = SelectKunde(start, 260, x(), y() + 80, QString()).value_or(0);
     if (chosen == 0 || chosen == start)
         return;
     RunDbAction([&] {
@@ -559,7 +559,7 @@ void TF_Objekt::btnSelAdressClick()
 {
     auto* label = findChild<QLabel*>(QStringLiteral("lbSortAdr"));
     QString sort = label->text();
-    const int chosen = SelectAdresse(0, 360, x() + 80, y(), sort);
+    const int chosen = SelectAdresse(0, 360, x() + 80, y(), sort).value_or(0);
     label->setText(sort);
     if (chosen == 0)
         return;

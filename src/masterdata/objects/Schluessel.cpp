@@ -170,7 +170,7 @@ void TF_Schluessel::SelectKeyObjekt()
         return;
     const int start = ObjektNrOfText(RowValue::Str(t, "S_Objekt"));
     QString sortField = lbSortObj->text();
-    const int chosen = SelectObjekt(start, 300, x() + 240, y(), sortField);
+    const int chosen = SelectObjekt(start, 300, x() + 240, y(), sortField).value_or(0);
     lbSortObj->setText(sortField);
     if (chosen == start || chosen == 0)
         return;

@@ -259,7 +259,7 @@ void TF_Taetig::DBEdKostartDblClick()
     if (!t->isActive() || t->isReadOnly())
         return;
     const int current = RowValue::Int(t, "T_KostArt");
-    const int chosen = SelectKostart(current, 320, x() + 140, y() + 50, QStringLiteral("A_Nr"));
+    const int chosen = SelectKostart(current, 320, x() + 140, y() + 50, QStringLiteral("A_Nr")).value_or(0);
     if (chosen == 0 || chosen == current)
         return;
     RunDbAction([&] {

@@ -159,7 +159,7 @@ void TF_Adress::PrefTabsDblClick(int tag)
     const int top = corner.y() + 140;
     auto withSort = [&](QLabel* label, auto picker) {
         QString sort = label->text();
-        const int chosen = picker(sort);
+        const int chosen = picker(sort).value_or(0);
         label->setText(sort);
         return chosen;
     };

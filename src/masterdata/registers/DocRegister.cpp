@@ -206,7 +206,8 @@ TF_DocRegister::TF_DocRegister(DocRegisterKind kind, QWidget* parent)
                 ->addAction(QStringLiteral("Satz an Objekt übergeben"), this,
                     [this] {
                         const int nr = SelectKundenObjekt(
-                            0, RowValue::Int(DataModule1->TabKunden, "K_Nr"), 400, x(), y() + 64, QString());
+                            0, RowValue::Int(DataModule1->TabKunden, "K_Nr"), 400, x(), y() + 64, QString())
+                                           .value_or(0);
                         if (nr != 0)
                             HandOverToObjekt(nr);
                     })
@@ -265,9 +266,10 @@ void TF_DocRegister::DBGrid1DblClick()
         return;
     const QString field = DBGrid1->selectedFieldName();
     if (field.compare(QStringLiteral("OD_Gruppe"), Qt::CaseInsensitive) == 0) {
-        const int chosen = SelectDvGroup(RowValue::Int(t, "OD_GrID"), 400, x() + 40, y() + 80, QString());
-        if (chosen >= 0)
-            ApplyGroup(chosen);
+        const std::optional<int> chosen
+            = SelectDvGroup(RowValue::Int(t, "OD_GrID"), 400, x() + 40, y() + 80, QString());
+        if (chosen)
+            ApplyGroup(*chosen);
     } else if (field.compare(QStringLiteral("OD_Date"), Qt::CaseInsensitive) == 0) {
         const QDate current = RowValue::Date(t, "OD_Date");
         TDateTime date = DateValueFromDate(current.isValid() ? current : QDate::currentDate());

@@ -173,7 +173,7 @@ void TF_Personal::DBEdKostartDblClick(QWidget* edit)
         return;
     const QString field = QStringLiteral("P_Kostart%1").arg(kind);
     const int start = RowValue::Int(t, field);
-    const int chosen = SelectKostart(start, 280, x() + 250, y() + 140, QStringLiteral("A_Nr"));
+    const int chosen = SelectKostart(start, 280, x() + 250, y() + 140, QStringLiteral("A_Nr")).value_or(0);
     if (chosen == 0 || chosen == start)
         return;
     RunDbAction([&] {

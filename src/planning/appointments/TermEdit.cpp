@@ -445,7 +445,8 @@ void TF_TermEdit::PickObjekt()
     if (!t->isActive() || !editable())
         return;
     QString sortField;
-    const int chosen = SelectObjekt(RememberedObjekt, 400, x() + 40, y() + 240, sortField);
+    // The list opens on the object taken last; a cancel takes none.
+    const int chosen = SelectObjekt(RememberedObjekt, 400, x() + 40, y() + 240, sortField).value_or(0);
     if (chosen == 0 || chosen == RowValue::Int(t, "T_Objekt"))
         return;
     RunDbAction([&] {

@@ -615,7 +615,7 @@ void TF_Taglist::AddObjektToTour()
     if (!canChange_ || !planningDay_ || !HasRows(dm.TabTglTour))
         return;
     static QString sortField;
-    const int objektNr = SelectObjekt(0, 400, x() + 40, y() + 40, sortField);
+    const int objektNr = SelectObjekt(0, 400, x() + 40, y() + 40, sortField).value_or(0);
     if (objektNr <= 0)
         return;
     RunDbAction([&] {
@@ -634,7 +634,7 @@ void TF_Taglist::AddTaetigkeit()
     TDataModule1& dm = Dm();
     if (!canChange_ || !planningDay_ || !HasRows(dm.TabTglObjekt))
         return;
-    const int taetigNr = SelectTaetigNr(0, 400, x(), y(), QString(), QString());
+    const int taetigNr = SelectTaetigNr(0, 400, x(), y(), QString(), QString()).value_or(0);
     if (taetigNr <= 0)
         return;
     RunDbAction([&] {

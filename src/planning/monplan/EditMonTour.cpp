@@ -605,7 +605,7 @@ void TF_EditMonTour::RunCommand(int command)
             SetMonTourTaetigkeitState(tour, objekt, current_, taetig, 2);
             break;
         case MonTourCommand::TerminEinfuegen: {
-            const int service = SelectTaetigNr(0, 400, x(), y(), QString(), QString());
+            const int service = SelectTaetigNr(0, 400, x(), y(), QString(), QString()).value_or(0);
             if (service != 0)
                 AddMonTourTaetigkeit(tour, objekt, current_, service, 0);
             break;
@@ -621,7 +621,7 @@ void TF_EditMonTour::RunCommand(int command)
                 CompleteOpen(true);
             break;
         case MonTourCommand::ObjektEinfuegen: {
-            const int chosen = SelectObjekt(0, 400, x(), y(), objektSort_);
+            const int chosen = SelectObjekt(0, 400, x(), y(), objektSort_).value_or(0);
             FormPlacement(QStringLiteral("VRPlan02.ini"), QStringLiteral("Montour"))
                 .writeValue(QStringLiteral("ObjektSort.Field"), objektSort_);
             if (chosen != 0)

@@ -668,7 +668,8 @@ int TF_Tour::PickTourObjekt(int typed)
 {
     const QWidget* active = QApplication::activeWindow() ? QApplication::activeWindow() : this;
     QString sortField = lbSortObj->text();
-    const int chosen = SelectObjekt(typed, 240, active->x() + 40, active->y() + 200, sortField);
+    const int chosen
+        = SelectObjekt(typed, 240, active->x() + 40, active->y() + 200, sortField).value_or(typed);
     lbSortObj->setText(sortField);
     return chosen;
 }
@@ -682,7 +683,7 @@ void TF_Tour::PickObjekt()
         return;
     const int start = RowValue::Int(t, "TO_Objekt");
     QString sortField = lbSortObj->text();
-    const int chosen = SelectObjekt(start, 240, x() + 40, y() + 200, sortField);
+    const int chosen = SelectObjekt(start, 240, x() + 40, y() + 200, sortField).value_or(0);
     lbSortObj->setText(sortField);
     if (chosen == start || chosen == 0)
         return;

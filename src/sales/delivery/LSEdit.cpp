@@ -286,8 +286,9 @@ bool TF_LSEdit::chooseObject()
     const int old = Int(*h, "R_ObjektNr");
     QString sort = pickerSortField(QStringLiteral("Objekt"));
     const QPoint at = pickerAt(spec().objectPicker);
-    const int nr = SelectObjekt(old, spec().objectPicker.height, at.x(), at.y(), sort);
+    const std::optional<int> chosen = SelectObjekt(old, spec().objectPicker.height, at.x(), at.y(), sort);
     keepPickerSortField(QStringLiteral("Objekt"), sort);
+    const int nr = chosen.value_or(0);
     if (nr == 0)
         return false;
     if (nr != old) {
@@ -329,7 +330,7 @@ bool TF_LSEdit::chooseCustomer()
         return false;
     const int old = Int(h, "R_KundenNr");
     const QPoint at = pickerAt(spec().customerPicker);
-    const int nr = SelectKunde(old, spec().customerPicker.height, at.x(), at.y(), {});
+    const int nr = SelectKunde(old, spec().customerPicker.height, at.x(), at.y(), {}).value_or(0);
     if (nr == old || nr == 0)
         return false;
     TFakturaInitRec rec;
@@ -375,7 +376,7 @@ void TF_LSEdit::lineArticle(bool objectArticles)
 {
     if (!needsObject())
         return;
-    const int current = currentLineInt("S_MatID");
+    const int current = currentLineMatId(PosTypArtikel);
     const int id = pickArticle(objectArticles ? objectId() : -1, 300);
     if (id != current && id != 0)
         fillFromArticle(id);
@@ -395,11 +396,11 @@ void TF_LSEdit::lineBoughtIn()
         return;
     Table& l = *lines();
     const int current = l.isEmpty() ? 0 : Int(l, "S_RefID");
-    int id = 0;
+    std::optional<int> id;
     atLinePlace(
         {}, [&](const QPoint& at) { id = SelectFremdleist(current, objectId(), 300, at.x(), at.y(), {}); });
-    if (id != current && id != 0)
-        fillFromBoughtIn(id);
+    if (id && *id != current && *id != 0)
+        fillFromBoughtIn(*id);
 }
 
 void TF_LSEdit::vorlage(int docKind)

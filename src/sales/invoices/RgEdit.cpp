@@ -255,7 +255,7 @@ bool TF_RgEdit::fillFromBoughtIn(int fremdLeistId)
 
 void TF_RgEdit::lineArticle(bool objectArticles)
 {
-    const int current = currentLineInt("S_MatID");
+    const int current = currentLineMatId(PosTypArtikel);
     const int id = pickArticle(objectArticles ? objectId() : -1, 300);
     if (id != current && id != 0)
         fillFromArticle(id);
@@ -271,13 +271,13 @@ void TF_RgEdit::lineCostType()
 {
     Table& l = *lines();
     const int current = l.isEmpty() ? 0 : Int(l, "S_ErloesKonto");
-    int nr = current;
+    std::optional<int> nr;
     atLinePlace({},
         [&](const QPoint& at) { nr = SelectKostart(current, 300, at.x(), at.y(), QStringLiteral("A_Nr")); });
-    if (nr == current)
+    if (!nr || *nr == current)
         return;
     DocLineEditState(l);
-    SetInt(l, "S_ErloesKonto", nr);
+    SetInt(l, "S_ErloesKonto", *nr);
     l.post();
 }
 
@@ -285,11 +285,11 @@ void TF_RgEdit::lineBoughtIn()
 {
     Table& l = *lines();
     const int current = l.isEmpty() ? 0 : Int(l, "S_RefID");
-    int id = 0;
+    std::optional<int> id;
     atLinePlace(
         {}, [&](const QPoint& at) { id = SelectFremdleist(current, objectId(), 300, at.x(), at.y(), {}); });
-    if (id != current && id != 0)
-        fillFromBoughtIn(id);
+    if (id && *id != current && *id != 0)
+        fillFromBoughtIn(*id);
 }
 
 void TF_RgEdit::vorlage(int docKind)

@@ -285,7 +285,7 @@ void TF_Calc::articleTakeOver()
 {
     Table& l = lines();
     const int current = !l.isEmpty() && Int(l, "S_Origin") == 3 ? Int(l, "S_MatID") : 0;
-    const int id = SelectArtikelID(current, 0, 400, x() + 40, y() + 80, artikelSort_);
+    const int id = SelectArtikelID(current, 0, 400, x() + 40, y() + 80, artikelSort_).value_or(0);
     if (id == 0 || id == current)
         return;
     if (!CalcTakeOverArticle(*DataModule1, l, id))
@@ -297,7 +297,8 @@ void TF_Calc::serviceTakeOver()
     Table& l = lines();
     const int current = !l.isEmpty() && Int(l, "S_Origin") == 8 ? Int(l, "S_MatID") : 0;
     const int id = SelectTaetigID(
-        current, 400, x() + 40, y() + 80, l.isEmpty() ? QString() : Str(l, "S_Kurztext"), taetigSort_);
+        current, 400, x() + 40, y() + 80, l.isEmpty() ? QString() : Str(l, "S_Kurztext"), taetigSort_)
+                       .value_or(0);
     if (id == 0)
         return;
     if (!CalcTakeOverService(l, id))

@@ -483,7 +483,7 @@ void TF_Zeiterf::pickInColumn()
         if (field == QStringLiteral("Z_ObjNr") || field == QStringLiteral("ObjektMatch")) {
             const int current = RowValue::Int(*TabZeiterf, "Z_ObjNr");
             QString sort = lbSortObjekt->text();
-            const int chosen = SelectObjekt(current, 300, at.x(), at.y(), sort);
+            const int chosen = SelectObjekt(current, 300, at.x(), at.y(), sort).value_or(0);
             lbSortObjekt->setText(sort);
             if (chosen != current && chosen != 0) {
                 if (TabZeiterf->state() == dsBrowse)
@@ -492,7 +492,8 @@ void TF_Zeiterf::pickInColumn()
             }
         } else if (field == QStringLiteral("Z_Text")) {
             QString sort = lbSortTaetig->text();
-            const int id = SelectTaetigID(0, 300, at.x(), at.y(), RowValue::Str(*TabZeiterf, "Z_Text"), sort);
+            const int id = SelectTaetigID(0, 300, at.x(), at.y(), RowValue::Str(*TabZeiterf, "Z_Text"), sort)
+                               .value_or(0);
             lbSortTaetig->setText(sort);
             if (id == 0)
                 return;
@@ -506,7 +507,8 @@ void TF_Zeiterf::pickInColumn()
             RowValue::SetInt(*TabZeiterf, "Z_Kostart", RowValue::Int(services, "T_KostArt"));
         } else if (field == QStringLiteral("Z_Kostart")) {
             const int current = RowValue::Int(*TabZeiterf, "Z_Kostart");
-            const int chosen = SelectKostart(current, 300, at.x(), at.y(), QStringLiteral("A_Text"));
+            const int chosen
+                = SelectKostart(current, 300, at.x(), at.y(), QStringLiteral("A_Text")).value_or(0);
             if (chosen != current && chosen != 0) {
                 if (TabZeiterf->state() == dsBrowse)
                     TabZeiterf->edit();

@@ -120,7 +120,7 @@ void TF_Zeitart::closeTable()
 void TF_Zeitart::pickKostart()
 {
     const int current = RowValue::Int(*TabZeitart, "ZA_Kostart");
-    const int chosen = SelectKostart(current, 300, x() + 100, y() + 100, QStringLiteral("A_Nr"));
+    const int chosen = SelectKostart(current, 300, x() + 100, y() + 100, QStringLiteral("A_Nr")).value_or(0);
     if (chosen == 0 || chosen == current)
         return;
     RunDbAction([&] {
