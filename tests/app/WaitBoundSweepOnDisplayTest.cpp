@@ -390,11 +390,11 @@ std::vector<WindowKind> Kinds()
             }},
         {"Rechnung erfassen", OpenInvoiceEditor,
             {
-                {"Wort im Zeilentext", [](ProgramOnScreen& run) { Type(run, QStringLiteral("Neumann")); },
-                    NoPartOfTheWordInALine, true, true, IntoTheLineText},
                 {"Wort in der Zeile", [](ProgramOnScreen& run) { Type(run, QStringLiteral("4321")); }, none,
                     false},
                 {"F10", [](ProgramOnScreen& run) { Key(run, QStringLiteral("F10")); }, none, true, true},
+                {"Wort im Zeilentext", [](ProgramOnScreen& run) { Type(run, QStringLiteral("Neumann")); },
+                    NoPartOfTheWordInALine, true, true, IntoTheLineText},
             }},
         {"Lieferanten", OpenSuppliers,
             {
