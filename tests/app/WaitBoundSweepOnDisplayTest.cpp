@@ -285,6 +285,41 @@ unsigned long OpenInvoiceEditor(ProgramOnScreen& run)
     return windows.editor;
 }
 
+// The new line's text cell, reached by the arrow from its quantity: a word typed there is refused
+// before the line's text editor opens.
+void IntoTheLineText(ProgramOnScreen& run)
+{
+    Key(run, QStringLiteral("Left"));
+}
+
+// Nothing of the word is in a stored line.
+void NoPartOfTheWordInALine(ProgramOnScreen& run)
+{
+    Settle(run);
+    for (const QVariantList& row :
+        StoredRows(run.folders.home.path(), QStringLiteral("Rechsatz.db"), {"S_Text", "S_Kurztext"}))
+        for (const QVariant& text : row)
+            EXPECT_FALSE(text.toString().contains(QStringLiteral("umann"))) << text.toString().toStdString();
+}
+
+// "Lieferanten" on a supplier, "Name 1" changed and not stored yet.
+unsigned long OpenSuppliers(ProgramOnScreen& run)
+{
+    AddRow(run.folders.home.path(), QStringLiteral("Liefrnt.DB"),
+        {{"K_ID", 1}, {"K_Nr", 1}, {"K_Match", "CAESAR"}, {"K_Name1", "Caesar KG"}});
+    const unsigned long window = OpenFromMenu(run, 11, QStringLiteral("^Lieferanten$"));
+    if (window != 0)
+        Activate(run, window);
+    return window;
+}
+
+// A letter at the end of "Name 1", not stored yet.
+void ChangeName1(ProgramOnScreen& run)
+{
+    PressKeys(run, {QStringLiteral("alt+1"), QStringLiteral("End")});
+    TypeOnDisplay(run, QStringLiteral("x"));
+}
+
 // "Tätigkeiten" with three services, its grid with the keyboard.
 unsigned long OpenServiceGrid(ProgramOnScreen& run)
 {
@@ -358,6 +393,15 @@ std::vector<WindowKind> Kinds()
                 {"Wort in der Zeile", [](ProgramOnScreen& run) { Type(run, QStringLiteral("4321")); }, none,
                     false},
                 {"F10", [](ProgramOnScreen& run) { Key(run, QStringLiteral("F10")); }, none, true, true},
+                {"Wort im Zeilentext", [](ProgramOnScreen& run) { Type(run, QStringLiteral("Neumann")); },
+                    NoPartOfTheWordInALine, true, true, IntoTheLineText},
+            }},
+        {"Lieferanten", OpenSuppliers,
+            {
+                // Refused, the window stays with the change.
+                {"Alt+F4 mit einer Änderung",
+                    [](ProgramOnScreen& run) { Key(run, QStringLiteral("alt+F4")); }, none, true, true,
+                    ChangeName1},
             }},
         {"Tätigkeiten", OpenServiceGrid,
             {

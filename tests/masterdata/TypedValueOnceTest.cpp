@@ -60,6 +60,19 @@ QLineEdit* TypeIntoClickedCell(DbGrid* grid, int row, const char* field, const Q
     return editor && grid->isAncestorOf(editor) ? editor : nullptr;
 }
 
+// A word typed into the yes/no cell after a click on it reaches no text editor; Esc closes the
+// choice, and the post asks nothing.
+void ExpectNoTextTaken(
+    DbGrid* grid, int row, const char* field, QAbstractButton* post, ScriptedMessageBackend& boxes)
+{
+    EXPECT_EQ(TypeIntoClickedCell(grid, row, field, QStringLiteral("vielleicht")), nullptr)
+        << "a text editor took the word";
+    PressFocused(Qt::Key_Escape);
+    QTest::mouseClick(post, Qt::LeftButton);
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(boxes.texts(), QStringList());
+}
+
 // Each click given as a user gives it, the program left to handle it; after each the refused
 // text is still in its control, selected, with the keyboard, and the one box is all there was.
 void ClickEachAfterTheBox(const std::vector<Click>& clicks, ScriptedMessageBackend& boxes,
@@ -84,34 +97,18 @@ Click OtherRow(DbGrid* grid, int row)
 
 } // namespace
 
-TEST_F(ObjektWindowTest, AWordInTheActiveCellIsAnsweredOnceAndEscKeepsTheStoredValue)
+// A yes/no cell offers only its values: a word typed after a click on it is no text in the cell,
+// and a post after it asks nothing and keeps the stored value.
+TEST_F(ObjektWindowTest, AWordInTheActiveCellIsNoTextAndThePostAsksNothing)
 {
-    boxes->setTakesFocus(true);
     addObjekt(1, 1, "ALTBAU", 0);
     addObjekt(2, 2, "BÜRO", 0);
     objekte()->refresh();
     TF_Objekt& w = window();
     Activate(&w);
-    QLineEdit* cell = TypeIntoClickedCell(w.Grid, 0, "O_Aktiv", QStringLiteral("x"));
-    ASSERT_TRUE(cell);
     const int id = objekte()->fieldByName(QStringLiteral("O_ID"))->asInteger();
     const QString stored = StoredText("Objekte.DB", "O_ID", id, "O_Aktiv");
-
-    const Click otherRow = OtherRow(w.Grid, 1);
-    auto* post = FindChildNamed<QAbstractButton>(&w, "tbtnPost");
-    ClickEachAfterTheBox({{post}, {post}, {FindChildNamed<QAbstractButton>(&w, "nbNext")},
-                             {FindChildNamed<QAbstractButton>(&w, "nbInsert")}, {w.sbtnPrint}, otherRow,
-                             {w.EditSearch}, {post}},
-        boxes.backend(),
-        QStringLiteral("'x' passt nicht in dieses Feld. Bitte geben Sie Ja oder Nein ein.") + kWayBack, cell,
-        QStringLiteral("x"));
-    EXPECT_EQ(objekte()->fieldByName(QStringLiteral("O_ID"))->asInteger(), id);
-
-    PressFocused(Qt::Key_Escape);
-    QTest::mouseClick(post, Qt::LeftButton);
-    ASSERT_TRUE(RunUntilIdle());
-    EXPECT_EQ(boxes->count(), 1) << boxes->texts().join(u'|').toStdString();
-    EXPECT_EQ(objekte()->state(), dsBrowse);
+    ExpectNoTextTaken(w.Grid, 0, "O_Aktiv", FindChildNamed<QAbstractButton>(&w, "tbtnPost"), boxes.backend());
     EXPECT_EQ(StoredText("Objekte.DB", "O_ID", id, "O_Aktiv"), stored);
 }
 
@@ -146,9 +143,8 @@ TEST_F(RefTableTest, ADateTheVatRateCannotHoldIsAnsweredOnceAndEscKeepsTheStored
     EXPECT_EQ(StoredText("Mwstsatz.DB", "Mwst_ID", id, "Mwst_GueltigVon"), stored);
 }
 
-TEST_F(RefTableTest, AWordInTheOverheadCellOfACostTypeIsAnsweredOnceAndEscKeepsTheStoredValue)
+TEST_F(RefTableTest, AWordInTheOverheadCellOfACostTypeIsNoTextAndThePostAsksNothing)
 {
-    boxes->setTakesFocus(true);
     addRow(QStringLiteral("Kostart.DB"),
         {{"A_ID", 1}, {"A_Nr", 1}, {"A_RubrikNr", 1}, {"A_Text", "Lohn"}, {"A_Personal", true}});
     addRow(
@@ -158,25 +154,9 @@ TEST_F(RefTableTest, AWordInTheOverheadCellOfACostTypeIsAnsweredOnceAndEscKeepsT
     Activate(w.get());
     const int row = w->table()->locate(QStringLiteral("A_ID"), 1) ? w->table()->currentRow() : -1;
     ASSERT_GE(row, 0);
-    QLineEdit* cell = TypeIntoClickedCell(w->Grid, row, "A_Personal", QStringLiteral("vielleicht"));
-    ASSERT_TRUE(cell);
-    const QString stored = StoredText("Kostart.DB", "A_ID", 1, "A_Personal");
-
-    const Click otherRow = OtherRow(w->Grid, 1 - row);
-    auto* post = FindChildNamed<QAbstractButton>(w.get(), "tbtnPost");
-    ClickEachAfterTheBox(
-        {{post}, otherRow, {FindChildNamed<QAbstractButton>(w.get(), "nbFirst")}, {w->sbtnPreview}, {post}},
-        boxes.backend(),
-        QStringLiteral("'vielleicht' passt nicht in dieses Feld. Bitte geben Sie Ja oder Nein ein.")
-            + kWayBack,
-        cell, QStringLiteral("vielleicht"));
-
-    PressFocused(Qt::Key_Escape);
-    QTest::mouseClick(post, Qt::LeftButton);
-    ASSERT_TRUE(RunUntilIdle());
-    EXPECT_EQ(boxes->count(), 1) << boxes->texts().join(u'|').toStdString();
-    EXPECT_EQ(w->table()->state(), dsBrowse);
-    EXPECT_EQ(StoredText("Kostart.DB", "A_ID", 1, "A_Personal"), stored);
+    ExpectNoTextTaken(
+        w->Grid, row, "A_Personal", FindChildNamed<QAbstractButton>(w.get(), "tbtnPost"), boxes.backend());
+    EXPECT_EQ(StoredText("Kostart.DB", "A_ID", 1, "A_Personal"), QStringLiteral("True"));
 }
 
 // The services window has no "Abbrechen": the box names Esc alone.

@@ -1,5 +1,6 @@
 // The document kinds side by side: what every list and every editor shows and which keys and
 // buttons it takes, one row per kind, so that a control one kind lacks fails as that kind.
+#include "EditorSteps.h"
 #include "accounts/credit/GsEdit.h"
 #include "accounts/credit/Gutschrift.h"
 #include "core/data/Datamod1.h"
@@ -7,10 +8,15 @@
 #include "core/documents/DMFakturaPrint.h"
 #include "core/startup/Rights.h"
 #include "datamodule/BookingFixture.h"
+#include "platform/db/store/Database.h"
+#include "platform/db/store/Session.h"
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Field.h"
+#include "platform/rtf/RtfCodec.h"
 #include "platform/ui/controls/DbEdit.h"
+#include "platform/ui/controls/DbRichEdit.h"
 #include "platform/ui/grid/DbGrid.h"
+#include "platform/ui/source/DbAction.h"
 #include "printforms/frame/ReportEntries.h"
 #include "sales/delivery/LSEdit.h"
 #include "sales/delivery/Lschein.h"
@@ -21,18 +27,24 @@
 #include "sales/quotations/AngEdit.h"
 #include "sales/quotations/Angebot.h"
 #include "support/ControlRoads.h"
+#include "support/FileWriterPeer.h"
 #include "support/LoopIdle.h"
+#include "support/ModalScript.h"
 #include "support/TempDir.h"
 #include "support/TypeKeys.h"
 #include "support/WidgetFind.h"
+#include "support/WindowSystemInput.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 
 #include <functional>
@@ -140,6 +152,27 @@ protected:
             t->refresh();
         }
         h->first();
+    }
+
+    // Document 1 of the kind in its editor, shown and active, its line grid in the short-text
+    // column; of a new line after the last one when asked.
+    std::unique_ptr<DocumentEditorWindow> inLineText(const DocKind& kind, bool newLine)
+    {
+        InstallRtfCodec();
+        addDocument(kind, false);
+        std::unique_ptr<DocumentEditorWindow> ed = kind.editor();
+        ed->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(ed.get()));
+        QApplication::setActiveWindow(ed.get());
+        EXPECT_TRUE(RunUntilIdle());
+        if (newLine) {
+            ed->Grid->setFocus();
+            PressFocused(Qt::Key_End, Qt::ControlModifier);
+            PressFocused(Qt::Key_Down);
+            EXPECT_EQ(ed->lines()->state(), dsInsert);
+        }
+        GoToColumn(ed->Grid, QStringLiteral("S_Kurztext"));
+        return ed;
     }
 
     TempDir windir;
@@ -312,5 +345,124 @@ TEST_F(DocumentKinds, EditorsShowTheirControlsKindsAndTheTakeOverMenuOnTheDescri
             EXPECT_EQ(name->text(), QStringLiteral("Material"));
             EXPECT_EQ(ed->findChild<DbEdit*>(QStringLiteral("EditSrcNr"))->text(), QStringLiteral("A-7"));
         }
+    }
+}
+
+TEST(DocumentKindsPeer, Serve)
+{
+    if (!FileWriterPeer::isPeer())
+        GTEST_SKIP() << "runs only as the other workstation of DocumentKinds";
+    ServeFileWriter();
+}
+
+namespace
+{
+
+// Every line text editor that opens, with the text it shows; closed as the user closes it.
+class LineTextEditors
+{
+public:
+    LineTextEditors()
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal->objectName() != QStringLiteral("F_DbRtf") || !modal->isVisible())
+                return;
+            texts << modal->findChild<QTextEdit*>(QStringLiteral("Editor"))->toPlainText();
+            modal->findChild<QToolButton*>(QStringLiteral("btnClose"))->click();
+        });
+        timer_.start(5);
+    }
+    QStringList texts;
+
+private:
+    QTimer timer_;
+};
+
+} // namespace
+
+// Another workstation keeps the data file past the bound while a word is typed into the text
+// cell of a new line: one box, no text editor opens with a part of the word, the grid stays in
+// the column, and once the file is free and the line stored nothing of the word is in it.
+TEST_F(DocumentKinds, AWordRefusedInALinesTextOpensNoEditorAndStoresNothingOfIt)
+{
+    if (FileWriterPeer::isPeer())
+        GTEST_SKIP();
+    for (const DocKind& kind : Kinds()) {
+        SCOPED_TRACE(kind.name);
+        const std::unique_ptr<DocumentEditorWindow> ed = inLineText(kind, true);
+        Table* l = ed->lines();
+        const QString file = QDir(Session::instance().resolveFolder(l->databaseName()))
+                                 .filePath(QString::fromLatin1(Database::kFileName));
+        LineTextEditors editors;
+        boxes->clear();
+        {
+            FileWriterPeer peer(QStringLiteral("DocumentKindsPeer.Serve"));
+            ASSERT_EQ(peer.answer(), "READY");
+            ASSERT_EQ(peer.ask(QStringLiteral("lock ") + file), "OK");
+            QueueWindowText(ed->windowHandle(), QStringLiteral("Neumann"));
+            // Handled in an event loop, as the program handles input.
+            ASSERT_TRUE(RunUntilIdle());
+            ASSERT_FALSE(WindowSystemInputQueued());
+            ASSERT_EQ(peer.ask(QStringLiteral("commit ") + file), "OK");
+        }
+        EXPECT_EQ(boxes->count(), 1) << boxes->texts().join(u'|').toStdString();
+        EXPECT_EQ(editors.texts, QStringList()) << "an editor opened";
+        EXPECT_EQ(ed->Grid->selectedFieldName(), QStringLiteral("S_Kurztext"));
+        // The line stored as F10 stores it: nothing of the word.
+        QTest::keyClick(ed.get(), Qt::Key_F10);
+        ASSERT_TRUE(RunUntilIdle());
+        ASSERT_TRUE(RunDbAction([l] {
+            l->checkBrowseMode();
+            l->refresh();
+        }));
+        for (l->first(); !l->eof(); l->next()) {
+            QApplication::processEvents();
+            for (const QString& text :
+                {ed->MemoText->toPlainText(), l->fieldByName(QStringLiteral("S_Kurztext"))->asString()})
+                EXPECT_FALSE(text.contains(QLatin1Char('N')) || text.contains(QStringLiteral("umann")))
+                    << text.toStdString();
+        }
+        ed->close();
+    }
+}
+
+// The window's close box while a line's text editor is open: the editor ends with what was typed
+// into it, as a click beside it does, and the window closes as it does by its close box; the text
+// is stored.
+TEST_F(DocumentKinds, TheCloseBoxWhileALinesTextIsOpenEndsTheTextAndClosesTheWindow)
+{
+    if (FileWriterPeer::isPeer())
+        GTEST_SKIP();
+    for (const DocKind& kind : Kinds()) {
+        SCOPED_TRACE(kind.name);
+        const std::unique_ptr<DocumentEditorWindow> ed = inLineText(kind, false);
+        bool stayed = false;
+        ModalScript user{[&](QWidget* bar) {
+                             ASSERT_EQ(bar->objectName(), QStringLiteral("F_DbRtf"));
+                             TypeFocused(QStringLiteral("Fensterbank"));
+                             QueueWindowClose(ed->windowHandle());
+                         },
+            // Still open: closed as the user does at last.
+            [&](QWidget* modal) {
+                if (modal->objectName() != QStringLiteral("F_DbRtf"))
+                    return;
+                stayed = true;
+                modal->findChild<QToolButton*>(QStringLiteral("btnClose"))->click();
+            }};
+        PressFocused(Qt::Key_F2);
+        ASSERT_TRUE(RunUntilIdle());
+        EXPECT_FALSE(stayed) << "the text editor stayed open";
+        EXPECT_FALSE(ed->isVisible()) << "the window stayed open";
+        Table stored(MandantDataPath, ed->lines()->tableName());
+        stored.open();
+        int holding = 0;
+        for (stored.first(); !stored.eof(); stored.next())
+            holding += stored.fieldByName(QStringLiteral("S_Text"))
+                           ->asString()
+                           .contains(QStringLiteral("Fensterbank"));
+        EXPECT_EQ(holding, 1) << "lines holding the text typed";
+        EXPECT_EQ(boxes->count(), 0) << boxes->texts().join(u'|').toStdString();
+        ed->close();
     }
 }

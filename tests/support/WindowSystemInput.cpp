@@ -32,6 +32,11 @@ void QueueWindowActivation(QWindow* window)
         window, Qt::ActiveWindowFocusReason);
 }
 
+void QueueWindowClose(QWindow* window)
+{
+    QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(window);
+}
+
 bool WindowSystemInputQueued()
 {
     return QWindowSystemInterface::windowSystemEventsQueued() > 0;

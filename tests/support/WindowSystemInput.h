@@ -20,5 +20,7 @@ void QueueWindowText(QWindow* window, const QString& text);
 void QueueWindowClick(QWindow* window, const QPoint& at);
 // The window manager making the window the active one.
 void QueueWindowActivation(QWindow* window);
+// The window manager closing the window: its close box, Alt+F4.
+void QueueWindowClose(QWindow* window);
 // Input the window system handed in that the program has not taken yet.
 bool WindowSystemInputQueued();

@@ -68,21 +68,23 @@ void DocumentEditorWindow::editLineTextPopup(const std::function<void(bool)>& lo
     setRowColouring(false);
     Grid->setRowSelect(true);
     hold(true);
-    auto restore = qScopeGuard([this, &hold, fromColumn, column] {
+    bool opened = false;
+    auto restore = qScopeGuard([this, &hold, &opened, fromColumn, column] {
         textEditing_ = false;
         setRowColouring(true);
         Grid->setRowSelect(false);
         hold(false);
-        Grid->setSelectedIndex(fromColumn ? Grid->columnIndexOfField(
+        // A refused input leaves the grid where it was.
+        Grid->setSelectedIndex(fromColumn && opened ? Grid->columnIndexOfField(
                                    textForward_ ? QStringLiteral("S_EPreis") : QStringLiteral("S_MengBez"))
-                                          : column);
+                                                    : column);
         // A single cell again at once, not only after the next move.
         if (Grid->currentIndex().isValid())
             Grid->selectionModel()->select(Grid->currentIndex(), QItemSelectionModel::ClearAndSelect);
         // The window manager gives this window the focus back after the editor closed.
         textReturn_ = true;
     });
-    EditDbRichText(this, MemoText, l->fieldByName(QStringLiteral("S_EPreis")), typed);
+    opened = EditDbRichText(this, MemoText, l->fieldByName(QStringLiteral("S_EPreis")), typed);
 }
 
 void DocumentEditorWindow::bindLineTextEntry(const std::function<void()>& edit)

@@ -106,8 +106,11 @@ void BuildKostart(TF_RefTable& w)
         if (frameKeys)
             frameKeys(key, modifiers);
     };
-    // The rubric name follows its number: the selection steps over it in the direction of travel.
+    // The rubric name follows its number: the selection steps over it in the direction of travel
+    // by the keyboard. A click stays where it was aimed, so what is typed next lands in that cell.
     QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentColumnChanged, &w, [grid, lastKey] {
+        if (grid->isClickMove())
+            return;
         const Field* f = grid->selectedField();
         if (f && IsFieldName(f->fieldName(), "A_Rubrikname"))
             MoveGridColumnFocus(grid, f->fieldNo(), *lastKey);

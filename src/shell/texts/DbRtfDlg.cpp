@@ -4,6 +4,7 @@
 #include "core/base/Money.h"
 #include "core/data/CommonDBGrid.h"
 #include "core/startup/Globals.h"
+#include "platform/db/store/OtherWorkstationWait.h"
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Field.h"
 #include "platform/ui/controls/DbRichEdit.h"
@@ -203,8 +204,6 @@ void TF_DbRtf::prepare()
 {
     DbRichEdit* editor = dbEditor();
     Table* table = tableOf(editor);
-    if (table && table->isActive() && IsEditing(table))
-        RunDbAction([&] { table->post(); });
     editor->changeQuietly([&] {
         if (DefaultFont)
             editor->setFont(*DefaultFont);
@@ -267,10 +266,22 @@ void TF_DbRtf::Berechnen1Click()
     editor->setTextCursor(selection);
 }
 
-void EditDbRichText(QWidget* owner, DbRichEdit* control, Field* amountField, const QString& typed)
+bool EditDbRichText(QWidget* owner, DbRichEdit* control, Field* amountField, const QString& typed)
 {
     if (!control)
-        return;
+        return false;
+    // A pending change is posted and the row put into edit before the editor is built: a wait for
+    // another workstation begins with the input, and an input refused as busy opens no editor with
+    // a part of it.
+    if (Table* table = tableOf(control); table && table->isActive()) {
+        const unsigned long long refusals = OtherWorkstationRefusals();
+        if (IsEditing(table))
+            RunDbAction([&] { table->post(); });
+        if (!IsEditing(table) && refusals == OtherWorkstationRefusals())
+            RunDbAction([&] { table->edit(); });
+        if (refusals != OtherWorkstationRefusals())
+            return false;
+    }
     auto dialog = std::make_unique<TF_DbRtf>(owner, amountField);
     dialog->attachTo(control);
     dialog->prepare();
@@ -285,6 +296,7 @@ void EditDbRichText(QWidget* owner, DbRichEdit* control, Field* amountField, con
         });
     }
     dialog->detach();
+    return true;
 }
 
 void EditDbRichTextOver(QWidget* owner, QTextEdit* view, Field* field)

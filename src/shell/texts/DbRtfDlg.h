@@ -21,7 +21,7 @@ public:
     DbRichEdit* dbEditor() const;
     // Binds the editor to the control's field and lays the window over the control.
     void attachTo(DbRichEdit* control);
-    // Posts a pending edit, sets the fonts and puts the table into edit state with the tab stops.
+    // Sets the fonts and puts the table into edit state with the tab stops.
     void prepare();
     void detach();
 
@@ -49,7 +49,9 @@ private:
 
 // Edits the field behind the control in the pop-up editor. When it returns the text is in the
 // field and the table posted and re-read. typed: the keys that opened the editor, typed into it.
-void EditDbRichText(QWidget* owner, DbRichEdit* control, Field* amountField, const QString& typed = {});
+// The table's pending change is posted first; where another workstation keeps the file past the
+// bound, the input is refused (told once) and no editor opens: false.
+bool EditDbRichText(QWidget* owner, DbRichEdit* control, Field* amountField, const QString& typed = {});
 
 // The same editor for a field shown in a read-only view: a control bound to the field takes the
 // view's place while the editor is open. Nothing happens without a field on an open table.

@@ -3,15 +3,18 @@
 #include "platform/ui/keys/ClosedWindowKeys.h"
 #include "platform/ui/keys/HandedOnInput.h"
 #include "platform/ui/window/BlockedClicks.h"
+#include "platform/ui/window/BlockedInput.h"
 #include "platform/ui/window/MessageBoxScope.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 namespace
 {
@@ -59,10 +62,12 @@ TextBarInput::TextBarInput(QWidget* bar, QWidget* editor, std::function<void()> 
         } else if (IsClick(&event) && bar_ && QApplication::activeModalWidget() == bar_)
             takeClick(target, event);
     });
+    BlockedInput::watchClose(this, [this](QWindow* window) { return takeClose(window); });
 }
 
 TextBarInput::~TextBarInput()
 {
+    BlockedInput::endCloseWatch(this);
     qApp->removeEventFilter(this);
 }
 
@@ -161,9 +166,25 @@ void TextBarInput::hold(QWidget* target, const QEvent& event)
 
 void TextBarInput::takeClick(QWidget* target, const QEvent& event)
 {
+    hold(target, event);
+    leave();
+}
+
+bool TextBarInput::takeClose(QWindow* window)
+{
+    if (replayed_ || !under_ || window != under_->windowHandle() || !bar_
+        || QApplication::activeModalWidget() != bar_)
+        return false;
+    held_.push_back({under_, std::make_unique<QCloseEvent>()});
+    if (!leaving_)
+        leave();
+    return true;
+}
+
+void TextBarInput::leave()
+{
     leaving_ = true;
     keysBelow_ = std::make_unique<ClosedWindowKeys::KeysWhileNoneActive>(under_);
-    hold(target, event);
     QMetaObject::invokeMethod(
         this,
         [this] {
@@ -193,6 +214,10 @@ bool TextBarInput::replay()
         if (IsKey(h.event.get())) {
             clickOver();
             ClosedWindowKeys::handOn(under_, static_cast<QKeyEvent*>(h.event.get()));
+        } else if (h.event->type() == QEvent::Close) {
+            // As the window closes by its close box: it may keep itself open (a refused post).
+            if (h.target)
+                h.target->close();
         } else if (h.target) {
             const bool press = h.event->type() == QEvent::MouseButtonPress;
             if (press) {

@@ -16,6 +16,7 @@ class KeysWhileNoneActive;
 class QEvent;
 class QKeyEvent;
 class QWidget;
+class QWindow;
 
 // What the user does at the window under an open text editor bar. Keys that reach that window
 // (typed while the bar was still opening) go into the bar's editor, in their order. A click there
@@ -28,6 +29,8 @@ class QWidget;
 // Where the bar ends by its own means, what follows its end waits in the same way: the keys typed
 // after its green check never reach the window before the bar's text is stored.
 // The bar is part of the window below: the window's activation handlers do not run for it.
+// The window's close box (or Alt+F4) while the bar is on top ends the bar with its text, as a click
+// below does, and then closes the window as that close would have without the bar.
 class TextBarInput : public QObject
 {
 public:
@@ -63,6 +66,10 @@ private:
     void hold(QWidget* target, const QEvent& event);
     // A click under the bar: held with what follows, the bar ended once the keys typed with it are in.
     void takeClick(QWidget* target, const QEvent& event);
+    // The window manager closing the window below: the bar ends, the close follows in its turn.
+    bool takeClose(QWindow* window);
+    // The bar ends once the keys typed before what ended it are in.
+    void leave();
     // Hands on what was held; false while the release of the click that ended the bar is still to
     // come.
     bool replay();

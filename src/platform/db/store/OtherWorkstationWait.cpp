@@ -28,6 +28,7 @@ struct ActionWait {
 
 thread_local std::map<int, ActionWait> t_actions;
 thread_local quint64 t_actionSerial = 0;
+thread_local unsigned long long t_refusals = 0;
 thread_local int t_withoutWaitLevel = -1;
 thread_local bool t_watchingLoop = false;
 
@@ -135,8 +136,11 @@ int busyHandler(void*, int count)
     }
     const qint64 left = deadline - now;
     if (left <= 0) {
-        if (action && !std::exchange(action->refused, true) && inMainThread() && waitRefused())
-            waitRefused()();
+        if (action && !std::exchange(action->refused, true)) {
+            ++t_refusals;
+            if (inMainThread() && waitRefused())
+                waitRefused()();
+        }
         return 0;
     }
     sqlite3_sleep(int(std::min<qint64>(sleepBefore(count), left)));
@@ -148,6 +152,11 @@ int busyHandler(void*, int count)
 void BoundOtherWorkstationWaits(sqlite3* db)
 {
     sqlite3_busy_handler(db, busyHandler, nullptr);
+}
+
+unsigned long long OtherWorkstationRefusals()
+{
+    return t_refusals;
 }
 
 std::function<void()> SetOtherWorkstationWaitShown(std::function<void()> shown)

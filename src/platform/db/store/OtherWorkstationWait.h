@@ -16,6 +16,11 @@ inline constexpr int OtherWorkstationWaitMs = 10000;
 // wait has the whole bound.
 void BoundOtherWorkstationWaits(sqlite3* db);
 
+// How many of the worker's actions in this thread have waited their whole bound and were refused
+// as busy: compared before and after a step, it tells that the step was refused, and what the
+// action goes on to do is part of a refused input.
+unsigned long long OtherWorkstationRefusals();
+
 // Called in the program's main thread when one of the worker's actions begins to wait, once per
 // action: what shows the worker that the program waits. Returns the one set before.
 std::function<void()> SetOtherWorkstationWaitShown(std::function<void()> shown);

@@ -4,6 +4,8 @@
 #include "platform/db/values/Errors.h"
 #include "platform/db/values/Field.h"
 
+#include <QStringList>
+
 Field* LookupKeyField(const Field& lookup)
 {
     const QString key = lookup.keyFields().trimmed();
@@ -38,6 +40,21 @@ QVector<LookupChoice> LookupChoices(const Field& lookup)
     choices.reserve(rows);
     for (int row = 0; row < rows; ++row)
         choices.append({list->displayTextAt(row, shownIndex), list->valueAt(row, keyIndex)});
+    return choices;
+}
+
+bool IsYesNoField(const Field& f)
+{
+    return f.dataType() == ftBoolean && f.fieldKind() == fkData && !f.isLookup();
+}
+
+QVector<LookupChoice> YesNoChoices(const Field& f)
+{
+    const QStringList values = (f.displayValues().isEmpty() ? QStringLiteral("Ja;Nein") : f.displayValues())
+                                   .split(QLatin1Char(';'));
+    QVector<LookupChoice> choices;
+    for (const QString& value : values.mid(0, 2))
+        choices.append({value, value});
     return choices;
 }
 

@@ -23,5 +23,10 @@ const Field* WrittenField(const Field& shown);
 QVector<LookupChoice> LookupChoices(const Field& lookup);
 // The choice that shows the key; -1 when none does.
 int LookupChoiceIndex(const QVector<LookupChoice>& choices, const QVariant& key);
+// A logical field of the table's own, which the worker sets by choosing one of its two values.
+bool IsYesNoField(const Field& f);
+// Its two values as the worker reads them (its display texts, "Ja;Nein" unless it names its own),
+// yes first; each is its own key and is written as typed text.
+QVector<LookupChoice> YesNoChoices(const Field& f);
 // Writes a key the worker chose into the key field (the table is in edit or insert state).
 void WriteLookupKey(const Field& lookup, const QVariant& key);

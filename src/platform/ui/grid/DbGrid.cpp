@@ -896,7 +896,7 @@ void DbGrid::enterPressed()
 bool DbGrid::isChoiceColumn(int logicalColumn) const
 {
     const Field* f = model_->columnField(logicalColumn);
-    return f && f->isLookup();
+    return f && (f->isLookup() || IsYesNoField(*f));
 }
 
 bool DbGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)

@@ -29,16 +29,15 @@ class QTimer;
 // next row (appending after the last). The window sees every key first through onKeyDown and may
 // consume it by setting the key to 0; keys pressed in a cell's editor reach it as well (see
 // DbGridEditor). Alt+W and Alt+K go to the window first; one it leaves goes on to the window's
-// button or label with that letter. A click into the current cell of a look-up column opens its
-// drop-down, and so does a double click on any cell of it where the window asks so; a click into the
-// current cell of another column opens the cell's editor with the cursor before the character it
-// pointed at in the text shown (once no double click follows; a key typed before then goes in
-// there). Any other double click reaches the window (dblClick) on a cell, or anywhere in a grid
-// without rows; below the last row or beside the last column it points at no row and does
-// nothing. A click held while a window lay over the grid and handed on after it closed counts as
-// made on the cell that was current then: one the program made current meanwhile is clicked for
-// the first time. Typing on a cell without an editor replaces its value, F2 opens it; a key typed
-// that reaches the grid while its cell editor is open goes into the editor.
+// button or label with that letter. A click into the current cell of a look-up or yes/no column
+// opens its drop-down, and so does a double click on any cell of it where the window asks so; a click into
+// the current cell of another column opens the cell's editor with the cursor before the character it pointed
+// at in the text shown (once no double click follows; a key typed before then goes in there). Any other
+// double click reaches the window (dblClick) on a cell, or anywhere in a grid without rows; below the last
+// row or beside the last column it points at no row and does nothing. A click held while a window lay over
+// the grid and handed on after it closed counts as made on the cell that was current then: one the program
+// made current meanwhile is clicked for the first time. Typing on a cell without an editor replaces its
+// value, F2 opens it; a key typed that reaches the grid while its cell editor is open goes into the editor.
 class DbGrid : public QTableView
 {
     Q_OBJECT

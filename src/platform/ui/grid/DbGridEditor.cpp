@@ -56,8 +56,9 @@ QWidget* DbGridEditor::createEditor(
     QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const Field* f = grid_->gridModel()->columnField(index.column());
-    if (f && f->isLookup()) {
-        const QVector<LookupChoice> choices = LookupChoices(*f);
+    // A look-up column and a yes/no column take only their values.
+    if (f && (f->isLookup() || IsYesNoField(*f))) {
+        const QVector<LookupChoice> choices = f->isLookup() ? LookupChoices(*f) : YesNoChoices(*f);
         if (choices.isEmpty())
             return nullptr;
         auto* box = NewNamed<QComboBox>("GridLookupEditor", parent);

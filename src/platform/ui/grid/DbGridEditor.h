@@ -5,7 +5,8 @@
 class DbGrid;
 
 // The editors of a data grid's cells: a line edit for typed fields, a drop-down of the look-up's
-// texts for a look-up column (typing the first letters chooses, the choice writes the key field).
+// texts for a look-up column (typing the first letters chooses, the choice writes the key field),
+// and of its two values for a yes/no column, which takes no other text.
 // Painting stays with the grid's item delegate, which a window may set for its colours.
 //
 // Keys in an editor act as in the grid: the arrow keys up and down, page keys, Insert, Enter,
