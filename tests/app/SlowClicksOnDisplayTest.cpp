@@ -79,8 +79,15 @@ TEST(SlowClicksOnDisplay, TheKeysAfterAClickReachItsControlThoughItsReleaseAndTh
         run.display.xdotool(ClickThenKeys(places.text, onText, KeysOf(QStringLiteral("Fenster")))
             + ClickThenKeys(places.price.center(), onPrice, KeysOf(typed) << QStringLiteral("Tab")));
         Settle(run);
+        // Named by its title: the bar has none, a box that came up has its own.
         ASSERT_TRUE(PollFor(run, [&] { return ShownWindows(run.display).size() == shown.size(); }))
-            << "the text bar stayed";
+            << "the text bar or a box stayed; the windows shown: "
+            << run.display
+                   .xdotool(
+                       {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
+                           QStringLiteral("verimo"), QStringLiteral("getwindowname"), QStringLiteral("%@")})
+                   .replace(QLatin1Char('\n'), QStringLiteral(" | "))
+                   .toStdString();
         ASSERT_TRUE(CloseShownWindow(run, window)) << "the window did not close";
         const QList<QVariantList> services
             = StoredRows(home, QStringLiteral("Taetig.DB"), {"T_Nr", "T_BasisPreis", "T_TextTour"});
