@@ -47,6 +47,32 @@ QStringList ClickThenKeys(const QPoint& at, const SlowClick& click, const QStrin
     << keys;
 }
 
+// Once the input has settled: no window the clicks brought up stayed, the services window closes,
+// and its one service keeps its number and holds the price typed; its text for day lists.
+void StoredAfterClicks(
+    ProgramOnScreen& run, const QStringList& shown, unsigned long window, const QString& typed, QString& text)
+{
+    Settle(run);
+    // Named by its title: the bar has none, a box that came up has its own.
+    ASSERT_TRUE(PollFor(run, [&] { return ShownWindows(run.display).size() == shown.size(); }))
+        << "the text bar or a box stayed; the windows shown: "
+        << run.display
+               .xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
+                   QStringLiteral("verimo"), QStringLiteral("getwindowname"), QStringLiteral("%@")})
+               .replace(QLatin1Char('\n'), QStringLiteral(" | "))
+               .toStdString();
+    ASSERT_TRUE(CloseShownWindow(run, window)) << "the window did not close";
+    const QList<QVariantList> services = StoredRows(
+        run.folders.home.path(), QStringLiteral("Taetig.DB"), {"T_Nr", "T_BasisPreis", "T_TextTour"});
+    ASSERT_EQ(services.size(), 1);
+    const QVariantList& service = services.first();
+    EXPECT_EQ(service.at(0).toInt(), 2) << "keys went into the grid";
+    EXPECT_NEAR(service.at(1).toDouble(),
+        QString(typed).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(), 0.001)
+        << "typed " << typed.toStdString();
+    text = service.at(2).toString();
+}
+
 #endif
 
 } // namespace
@@ -62,7 +88,6 @@ TEST(SlowClicksOnDisplay, TheKeysAfterAClickReachItsControlThoughItsReleaseAndTh
     StartWithAService(run, slow, 10, places);
     if (run.main == 0 || HasFatalFailure())
         return;
-    const QString home = run.folders.home.path();
 
     const int rounds = DisplayRounds("VERIMO_SLOW_CLICK_ROUNDS", 3);
     const int kinds = int(std::size(kClicks));
@@ -80,26 +105,10 @@ TEST(SlowClicksOnDisplay, TheKeysAfterAClickReachItsControlThoughItsReleaseAndTh
         const QStringList shown = ShownWindows(run.display);
         run.display.xdotool(ClickThenKeys(places.text, onText, KeysOf(QStringLiteral("Fenster")))
             + ClickThenKeys(places.price.center(), onPrice, KeysOf(typed) << QStringLiteral("Tab")));
-        Settle(run);
-        // Named by its title: the bar has none, a box that came up has its own.
-        ASSERT_TRUE(PollFor(run, [&] { return ShownWindows(run.display).size() == shown.size(); }))
-            << "the text bar or a box stayed; the windows shown: "
-            << run.display
-                   .xdotool(
-                       {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
-                           QStringLiteral("verimo"), QStringLiteral("getwindowname"), QStringLiteral("%@")})
-                   .replace(QLatin1Char('\n'), QStringLiteral(" | "))
-                   .toStdString();
-        ASSERT_TRUE(CloseShownWindow(run, window)) << "the window did not close";
-        const QList<QVariantList> services
-            = StoredRows(home, QStringLiteral("Taetig.DB"), {"T_Nr", "T_BasisPreis", "T_TextTour"});
-        ASSERT_EQ(services.size(), 1);
-        const QVariantList& service = services.first();
-        EXPECT_EQ(service.at(0).toInt(), 2) << "keys went into the grid";
-        EXPECT_NEAR(service.at(1).toDouble(),
-            QString(typed).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(), 0.001)
-            << "typed " << typed.toStdString();
-        const QString text = service.at(2).toString();
+        QString text;
+        StoredAfterClicks(run, shown, window, typed, text);
+        if (HasFatalFailure())
+            return;
         EXPECT_EQ(text.count(QStringLiteral("Fenster")), round + 1) << text.toStdString();
         EXPECT_EQ(text.count(QRegularExpression(QStringLiteral("Fenster[0-9,]"))), astray)
             << "a key of the price went into the text: " << text.toStdString();
@@ -126,7 +135,6 @@ TEST(SlowClicksOnDisplay, TheKeysAfterAClickTheWindowManagerHoldsReachItsControl
     StartWithAService(run, slow, 10, places);
     if (run.main == 0 || HasFatalFailure())
         return;
-    const QString home = run.folders.home.path();
     const qint64 manager = run.display.processes().at(1);
     ASSERT_GT(manager, 0);
 
@@ -154,25 +162,10 @@ TEST(SlowClicksOnDisplay, TheKeysAfterAClickTheWindowManagerHoldsReachItsControl
         // The text bar ends with a click on the price, which takes the price typed after it.
         run.display.xdotool(
             ClickThenKeys(places.price.center(), atOnce, KeysOf(typed) << QStringLiteral("Tab")));
-        Settle(run);
-        ASSERT_TRUE(PollFor(run, [&] { return ShownWindows(run.display).size() == shown.size(); }))
-            << "the text bar or a box stayed; the windows shown: "
-            << run.display
-                   .xdotool(
-                       {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
-                           QStringLiteral("verimo"), QStringLiteral("getwindowname"), QStringLiteral("%@")})
-                   .replace(QLatin1Char('\n'), QStringLiteral(" | "))
-                   .toStdString();
-        ASSERT_TRUE(CloseShownWindow(run, window)) << "the window did not close";
-        const QList<QVariantList> services
-            = StoredRows(home, QStringLiteral("Taetig.DB"), {"T_Nr", "T_BasisPreis", "T_TextTour"});
-        ASSERT_EQ(services.size(), 1);
-        const QVariantList& service = services.first();
-        EXPECT_EQ(service.at(0).toInt(), 2) << "keys went into the grid";
-        EXPECT_NEAR(service.at(1).toDouble(),
-            QString(typed).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(), 0.001)
-            << "typed " << typed.toStdString();
-        const QString text = service.at(2).toString();
+        QString text;
+        StoredAfterClicks(run, shown, window, typed, text);
+        if (HasFatalFailure())
+            return;
         EXPECT_EQ(text.count(QStringLiteral("Fenster")), round + 1) << text.toStdString();
     }
     ASSERT_TRUE(SendWindowClose(run.display.name(), run.main));
