@@ -15,6 +15,8 @@
 #include <QVariant>
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/types.h>
 
 #include <iterator>
 #include <optional>
@@ -45,6 +47,32 @@ QStringList ClickThenKeys(const QPoint& at, const SlowClick& click, const QStrin
     << keys;
 }
 
+// Once the input has settled: no window the clicks brought up stayed, the services window closes,
+// and its one service keeps its number and holds the price typed; its text for day lists.
+void StoredAfterClicks(
+    ProgramOnScreen& run, const QStringList& shown, unsigned long window, const QString& typed, QString& text)
+{
+    Settle(run);
+    // Named by its title: the bar has none, a box that came up has its own.
+    ASSERT_TRUE(PollFor(run, [&] { return ShownWindows(run.display).size() == shown.size(); }))
+        << "the text bar or a box stayed; the windows shown: "
+        << run.display
+               .xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
+                   QStringLiteral("verimo"), QStringLiteral("getwindowname"), QStringLiteral("%@")})
+               .replace(QLatin1Char('\n'), QStringLiteral(" | "))
+               .toStdString();
+    ASSERT_TRUE(CloseShownWindow(run, window)) << "the window did not close";
+    const QList<QVariantList> services = StoredRows(
+        run.folders.home.path(), QStringLiteral("Taetig.DB"), {"T_Nr", "T_BasisPreis", "T_TextTour"});
+    ASSERT_EQ(services.size(), 1);
+    const QVariantList& service = services.first();
+    EXPECT_EQ(service.at(0).toInt(), 2) << "keys went into the grid";
+    EXPECT_NEAR(service.at(1).toDouble(),
+        QString(typed).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(), 0.001)
+        << "typed " << typed.toStdString();
+    text = service.at(2).toString();
+}
+
 #endif
 
 } // namespace
@@ -60,7 +88,6 @@ TEST(SlowClicksOnDisplay, TheKeysAfterAClickReachItsControlThoughItsReleaseAndTh
     StartWithAService(run, slow, 10, places);
     if (run.main == 0 || HasFatalFailure())
         return;
-    const QString home = run.folders.home.path();
 
     const int rounds = DisplayRounds("VERIMO_SLOW_CLICK_ROUNDS", 3);
     const int kinds = int(std::size(kClicks));
@@ -78,23 +105,68 @@ TEST(SlowClicksOnDisplay, TheKeysAfterAClickReachItsControlThoughItsReleaseAndTh
         const QStringList shown = ShownWindows(run.display);
         run.display.xdotool(ClickThenKeys(places.text, onText, KeysOf(QStringLiteral("Fenster")))
             + ClickThenKeys(places.price.center(), onPrice, KeysOf(typed) << QStringLiteral("Tab")));
-        Settle(run);
-        ASSERT_TRUE(PollFor(run, [&] { return ShownWindows(run.display).size() == shown.size(); }))
-            << "the text bar stayed";
-        ASSERT_TRUE(CloseShownWindow(run, window)) << "the window did not close";
-        const QList<QVariantList> services
-            = StoredRows(home, QStringLiteral("Taetig.DB"), {"T_Nr", "T_BasisPreis", "T_TextTour"});
-        ASSERT_EQ(services.size(), 1);
-        const QVariantList& service = services.first();
-        EXPECT_EQ(service.at(0).toInt(), 2) << "keys went into the grid";
-        EXPECT_NEAR(service.at(1).toDouble(),
-            QString(typed).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(), 0.001)
-            << "typed " << typed.toStdString();
-        const QString text = service.at(2).toString();
+        QString text;
+        StoredAfterClicks(run, shown, window, typed, text);
+        if (HasFatalFailure())
+            return;
         EXPECT_EQ(text.count(QStringLiteral("Fenster")), round + 1) << text.toStdString();
         EXPECT_EQ(text.count(QRegularExpression(QStringLiteral("Fenster[0-9,]"))), astray)
             << "a key of the price went into the text: " << text.toStdString();
         astray = int(text.count(QRegularExpression(QStringLiteral("Fenster[0-9,]"))));
+    }
+    ASSERT_TRUE(SendWindowClose(run.display.name(), run.main));
+    ASSERT_TRUE(run.program.waitForFinished(kHangMs));
+#endif
+}
+
+// The window manager stopped for a moment around a click, as on a loaded machine: it holds the
+// click on the window until it runs again, while the pointer moves on and the keys typed after the
+// click reach the program at once. The click is told where it was made and its control takes the
+// keys: the text bar opens on the text and takes "Fenster", a click on the price ends it and takes
+// the price, the service's number is what it was.
+TEST(SlowClicksOnDisplay, TheKeysAfterAClickTheWindowManagerHoldsReachItsControl)
+{
+#ifndef VERIMO_TEST_X11
+    GTEST_SKIP() << "Die X11-Bibliothek fehlt.";
+#else
+    ProgramOnScreen run;
+    std::optional<SlowCore> slow;
+    ServicePlaces places;
+    StartWithAService(run, slow, 10, places);
+    if (run.main == 0 || HasFatalFailure())
+        return;
+    const qint64 manager = run.display.processes().at(1);
+    ASSERT_GT(manager, 0);
+
+    // How long the window manager stands still, in seconds: the worker's pause after the keys.
+    constexpr const char* kHeld[] = {"0.3", "3", "1"};
+    const SlowClick atOnce{"0", "0"};
+    const int rounds = DisplayRounds("VERIMO_SLOW_CLICK_ROUNDS", 3);
+    for (int round = 0; round < rounds; ++round) {
+        const char* held = kHeld[round % int(std::size(kHeld))];
+        SCOPED_TRACE(
+            testing::Message() << "round " << round << ": the window manager stopped " << held << " s");
+        const QString typed = QStringLiteral("4%1,75").arg(1 + round * 3 % 9);
+        const unsigned long window = OpenServices(run);
+        ASSERT_NE(window, 0UL);
+        const QStringList shown = ShownWindows(run.display);
+        ASSERT_EQ(::kill(pid_t(manager), SIGSTOP), 0);
+        // The pointer moves on to the price after the click, as the hand goes on to the next field.
+        run.display.xdotool(ClickThenKeys(places.text, atOnce, KeysOf(QStringLiteral("Fenster")))
+            << QStringLiteral("mousemove") << QString::number(places.price.center().x())
+            << QString::number(places.price.center().y()) << QStringLiteral("sleep")
+            << QString::fromLatin1(held));
+        ASSERT_EQ(::kill(pid_t(manager), SIGCONT), 0);
+        ASSERT_TRUE(PollFor(run, [&] { return ShownWindows(run.display).size() > shown.size(); }))
+            << "no text bar opened";
+        // The text bar ends with a click on the price, which takes the price typed after it.
+        run.display.xdotool(
+            ClickThenKeys(places.price.center(), atOnce, KeysOf(typed) << QStringLiteral("Tab")));
+        QString text;
+        StoredAfterClicks(run, shown, window, typed, text);
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(text.count(QStringLiteral("Fenster")), round + 1) << text.toStdString();
     }
     ASSERT_TRUE(SendWindowClose(run.display.name(), run.main));
     ASSERT_TRUE(run.program.waitForFinished(kHangMs));

@@ -61,18 +61,6 @@ bool Shown(const ProgramOnScreen& run, const QString& titlePattern)
                 .isEmpty();
 }
 
-// A new invoice for object 7 whose header F10 has stored, the keyboard in "Kunde", and customer 1
-// beside the object's customer 12; no editor where that cannot be done here.
-NewInvoiceWindows InvoiceWithASecondCustomer(ProgramOnScreen& run, std::optional<SlowCore>& slow)
-{
-    const NewInvoiceWindows windows = StoredInvoiceHeader(run, slow, QString());
-    if (windows.editor != 0)
-        AddRow(run.folders.home.path(), QStringLiteral("Kunden.DB"),
-            {{"K_ID", 2}, {"K_Nr", 1}, {"K_Match", "MUSTERMANN"}, {"K_Name1", "Hausverwaltung Mustermann"},
-                {"K_Strasse", "Lindenweg 4"}});
-    return windows;
-}
-
 // A new quotation, the keyboard taken to its "Kunde"; customers 1 and 12 stored. Its list and
 // editor; no editor where that cannot be done here.
 NewInvoiceWindows NewQuotation(ProgramOnScreen& run, std::optional<SlowCore>& slow)

@@ -1,8 +1,10 @@
 // A question of the program's own box is answered at the keyboard: J chooses "Ja", N "Nein",
 // whichever button is the default. Only keys pressed while the box is shown answer it: those typed
 // before it came up reach the field they were typed for once it is answered, whatever key or click
-// answers it, and those typed at once after the answer reach the window below it.
+// answers it, and so do letters typed at the box however late; those typed at once after the
+// answer reach the window below it, and a box telling of a refusal drops what followed it.
 #include "platform/ui/messages/MessageBackend.h"
+#include "platform/ui/window/BlockedInput.h"
 #include "support/LoopIdle.h"
 #include "support/ModalScript.h"
 #include "support/WindowSystemInput.h"
@@ -150,7 +152,7 @@ TEST(QuestionBoxKeys, JAndNAnswerTheWidgetBox)
     InstallMessageBackend(scripted);
 }
 
-TEST(QuestionBoxKeys, KeysTypedBeforeTheBoxCameUpReachTheirFieldWhateverAnswersIt)
+TEST(QuestionBoxKeys, KeysTypedBeforeTheBoxCameUpOrTextTypedAtItReachTheirFieldWhateverAnswersIt)
 {
     const auto scripted = InstallMessageBackend(nullptr);
     // The worker reads the box and answers it: a key the window system addresses to it, or a click
@@ -159,57 +161,120 @@ TEST(QuestionBoxKeys, KeysTypedBeforeTheBoxCameUpReachTheirFieldWhateverAnswersI
         const char* name;
         Qt::Key key;
         const char* text;
+        Qt::KeyboardModifiers modifiers;
         MessageAnswer expected;
     };
     const Answer answers[] = {
-        {"J", Qt::Key_J, "j", MessageAnswer::Yes},
-        {"N", Qt::Key_N, "n", MessageAnswer::No},
-        {"Return", Qt::Key_Return, "\r", MessageAnswer::Yes},
-        {"Space", Qt::Key_Space, " ", MessageAnswer::Yes},
-        {"Escape", Qt::Key_Escape, "\x1b", MessageAnswer::No},
-        {"click on Ja", Qt::Key_unknown, "", MessageAnswer::Yes},
+        {"J", Qt::Key_J, "j", Qt::NoModifier, MessageAnswer::Yes},
+        {"N", Qt::Key_N, "n", Qt::NoModifier, MessageAnswer::No},
+        {"Return", Qt::Key_Return, "\r", Qt::NoModifier, MessageAnswer::Yes},
+        {"Space", Qt::Key_Space, " ", Qt::NoModifier, MessageAnswer::Yes},
+        {"Escape", Qt::Key_Escape, "\x1b", Qt::NoModifier, MessageAnswer::No},
+        {"Alt+N", Qt::Key_N, "", Qt::AltModifier, MessageAnswer::No},
+        {"click on Ja", Qt::Key_unknown, "", Qt::NoModifier, MessageAnswer::Yes},
     };
-    for (const bool beforeTheMove : {true, false})
-        for (const Answer& answer : answers) {
-            SCOPED_TRACE(testing::Message() << answer.name
-                                            << (beforeTheMove ? ", asked before Tab moves the keyboard"
-                                                              : ", asked as the keyboard leaves"));
-            AskingForm form(beforeTheMove);
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&form.window));
-            ModalScript script{[&](QWidget* modal) {
-                auto* box = qobject_cast<QMessageBox*>(modal);
-                ASSERT_NE(box, nullptr);
-                if (answer.key != Qt::Key_unknown) {
-                    QueueWindowKey(modal->windowHandle(), answer.key, QString::fromLatin1(answer.text));
-                    return;
-                }
-                for (QAbstractButton* b : box->buttons())
-                    if (b->text() == QLatin1String("&Ja"))
-                        QueueWindowClick(modal->windowHandle(), b->mapTo(box, b->rect().center()));
-            }};
-            QTimer unanswered;
-            CloseUnanswered(unanswered);
-            // All typed before the program took the first key, as on a slow machine.
-            QWindow* at = form.window.windowHandle();
-            QueueWindowText(at, QStringLiteral("1"));
-            QueueWindowKey(at, Qt::Key_Tab);
-            QueueWindowText(at, QStringLiteral("Nordstadt"));
-            // Until the word has reached a field, whichever.
-            ASSERT_TRUE(QTest::qWaitFor(
-                [&] {
-                    return !form.answers.empty() && QApplication::activeModalWidget() == &form.window
-                        && !WindowSystemInputQueued()
-                        && (form.next->text() + form.kunde->text()).contains(QLatin1String("Nordstadt"));
-                },
-                kLoopHangMs))
-                << form.answers.size() << " answers, customer: " << form.kunde->text().toStdString()
-                << ", field: " << form.next->text().toStdString();
-            EXPECT_EQ(script.remaining(), 0);
-            EXPECT_EQ(form.answers, std::vector<MessageAnswer>{answer.expected});
-            EXPECT_EQ(form.kunde->text().toStdString(), "1");
-            // Tab selects what the field after it holds: the word typed there replaces it.
-            EXPECT_EQ(form.next->text().toStdString(), "Nordstadt");
-        }
+    // The word typed before the box came up, or begun before it and typed on at it once it was
+    // there, a capital among its letters: text, no answer.
+    struct Split {
+        const char* before;
+        const char* atTheBox;
+        const char* word;
+    };
+    const Split splits[] = {{"Nordstadt", "", "Nordstadt"}, {"Nord", "Stadt", "NordStadt"}};
+    for (const Split& split : splits)
+        for (const bool beforeTheMove : {true, false})
+            for (const Answer& answer : answers) {
+                SCOPED_TRACE(testing::Message() << split.word << ", " << answer.name
+                                                << (beforeTheMove ? ", asked before Tab moves the keyboard"
+                                                                  : ", asked as the keyboard leaves"));
+                AskingForm form(beforeTheMove);
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(&form.window));
+                ModalScript script{[&](QWidget* modal) {
+                    auto* box = qobject_cast<QMessageBox*>(modal);
+                    ASSERT_NE(box, nullptr);
+                    QWindow* at = modal->windowHandle();
+                    for (const QChar c : QString::fromLatin1(split.atTheBox)) {
+                        if (c.isUpper()) {
+                            QueueWindowKey(at, Qt::Key_Shift, {}, Qt::ShiftModifier);
+                            QueueWindowKey(
+                                at, Qt::Key_A + (c.unicode() - 'A'), QString(c), Qt::ShiftModifier);
+                        } else {
+                            QueueWindowText(at, QString(c));
+                        }
+                    }
+                    if (answer.key != Qt::Key_unknown) {
+                        QueueWindowKey(at, answer.key, QString::fromLatin1(answer.text), answer.modifiers);
+                        return;
+                    }
+                    for (QAbstractButton* b : box->buttons())
+                        if (b->text() == QLatin1String("&Ja"))
+                            QueueWindowClick(at, b->mapTo(box, b->rect().center()));
+                }};
+                QTimer unanswered;
+                CloseUnanswered(unanswered);
+                // All typed before the program took the first key, as on a slow machine.
+                QWindow* at = form.window.windowHandle();
+                QueueWindowText(at, QStringLiteral("1"));
+                QueueWindowKey(at, Qt::Key_Tab);
+                QueueWindowText(at, QString::fromLatin1(split.before));
+                // Until the word has reached a field, whichever.
+                ASSERT_TRUE(QTest::qWaitFor(
+                    [&] {
+                        return !form.answers.empty() && QApplication::activeModalWidget() == &form.window
+                            && !WindowSystemInputQueued()
+                            && (form.next->text() + form.kunde->text()).contains(QLatin1String(split.word));
+                    },
+                    kLoopHangMs))
+                    << form.answers.size() << " answers, customer: " << form.kunde->text().toStdString()
+                    << ", field: " << form.next->text().toStdString();
+                EXPECT_EQ(script.remaining(), 0);
+                EXPECT_EQ(form.answers, std::vector<MessageAnswer>{answer.expected});
+                EXPECT_EQ(form.kunde->text().toStdString(), "1");
+                // Tab selects what the field after it holds: the word typed there replaces it.
+                EXPECT_EQ(form.next->text().toStdString(), split.word);
+            }
+    InstallMessageBackend(scripted);
+}
+
+// A box that tells of a refused input takes what is typed at it: what followed the refused input
+// is dropped as a whole, none of it reaches the field.
+TEST(QuestionBoxKeys, KeysTypedAtARefusalsBoxAreDroppedWithTheRefusedInput)
+{
+    const auto scripted = InstallMessageBackend(nullptr);
+    AskingForm form;
+    QObject::disconnect(form.kunde, &QLineEdit::editingFinished, nullptr, nullptr);
+    QObject::connect(form.kunde, &QLineEdit::editingFinished, [&form] {
+        BlockedInput::refused();
+        MessageRequest request;
+        request.kind = MessageKind::Error;
+        request.title = QStringLiteral("Fehler");
+        request.text = QStringLiteral("Der Datensatz wird von einer anderen Arbeitsstation bearbeitet.");
+        request.buttons = MessageButtons::Ok;
+        form.answers.push_back(CurrentMessageBackend().show(request));
+    });
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form.window));
+    ModalScript script{[&](QWidget* modal) {
+        QWindow* at = modal->windowHandle();
+        QueueWindowKey(at, Qt::Key_S, QStringLiteral("S"), Qt::ShiftModifier);
+        QueueWindowText(at, QStringLiteral("tadt"));
+        QueueWindowKey(at, Qt::Key_Return, QStringLiteral("\r"));
+    }};
+    QTimer unanswered;
+    CloseUnanswered(unanswered);
+    QWindow* at = form.window.windowHandle();
+    QueueWindowText(at, QStringLiteral("1"));
+    QueueWindowKey(at, Qt::Key_Tab);
+    QueueWindowText(at, QStringLiteral("Nord"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !form.answers.empty() && QApplication::activeModalWidget() == &form.window
+                && !WindowSystemInputQueued();
+        },
+        kLoopHangMs));
+    EXPECT_EQ(script.remaining(), 0);
+    EXPECT_EQ(form.answers, std::vector<MessageAnswer>{MessageAnswer::Ok});
+    EXPECT_EQ(form.kunde->text().toStdString(), "1");
+    EXPECT_EQ(form.next->text().toStdString(), "");
     InstallMessageBackend(scripted);
 }
 

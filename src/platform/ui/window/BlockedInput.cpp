@@ -1,6 +1,7 @@
 #include "platform/ui/window/BlockedInput.h"
 
 #include "platform/db/store/OtherWorkstationWait.h"
+#include "platform/ui/keys/BoxKeys.h"
 #include "platform/ui/keys/ClosedWindowKeys.h"
 #include "platform/ui/keys/TypedAtWindow.h"
 #include "platform/ui/keys/TypingRun.h"
@@ -91,7 +92,7 @@ public:
             if (refusedPending)
                 return true;
             Box* box = boxBlocking(key->window);
-            if (box || (timed && (box = typedBeforeItsBox(*key, onRun)))) {
+            if (box || (box = typedBeforeItsBox(*key, timed, onRun))) {
                 if (!box->drops)
                     held_.push_back(std::make_unique<WindowSystem::KeyEvent>(*key));
                 return true;
@@ -276,12 +277,19 @@ private:
         return box.runOn;
     }
 
-    // A key given to a box in the run of keys typed before it goes where the keys before it went,
-    // however long the run: that box, if so.
-    Box* typedBeforeItsBox(WindowSystem::KeyEvent& key, bool onRun)
+    // A key given to a box goes where the keys typed before the box went, after them: in the run
+    // of those keys, however long the run, or whenever it is one the box does not take (a letter
+    // typed on after a pause continues the word). A box that tells of a refusal keeps what is given
+    // to it after the run: what follows the refused input is not applied in part. That box, if so.
+    Box* typedBeforeItsBox(WindowSystem::KeyEvent& key, bool timed, bool onRun)
     {
         Box* box = boxOf(key.window);
-        if (!box || !runsOn(*box, onRun) || !Shown(box->below))
+        if (!box)
+            return nullptr;
+        const bool typedOn = timed && runsOn(*box, onRun);
+        if (!Shown(box->below)
+            || (!typedOn
+                && (box->drops || BoxKeys::taken(key.key, key.modifiers, BoxKeys::accelerators(box->box)))))
             return nullptr;
         key.window = box->below;
         return box;

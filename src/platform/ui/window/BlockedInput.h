@@ -36,7 +36,9 @@ public:
     // the window system gave a window the box blocks was typed before the box was there, and so was
     // one it gave the box in the run of those keys (TypingRun: with no pause a person needs to read
     // the box, by the window system's own clock); so was a click on a blocked window that the window system
-    // told before the box's showing, or in that run. None is an answer. Such input is held, and once the box
+    // told before the box's showing, or in that run. None is an answer; nor is a key the box does
+    // not take (BoxKeys: a letter, a capital), whenever it is given, unless the box tells of a
+    // refusal: it was typed on for the field below. Such input is held, and once the box
     // has gone and its caller has done what the answer asks (the Tab that brought it up has moved
     // on), it reaches the window it was given at, in its order, before any later input. Keys typed
     // at the box after the key that answered it go to the window it lay over, after those. That

@@ -36,6 +36,7 @@ bool KeysBehindClicks::holds(Event* event)
         return false;
     if (event->type == WindowSystem::Mouse) {
         auto* mouse = static_cast<WindowSystem::MouseEvent*>(event);
+        tellWherePressed(*mouse);
         seen_ = mouse->buttons;
         letGo_.invalidate();
         if (waiting_.empty())
@@ -61,6 +62,20 @@ bool KeysBehindClicks::holds(Event* event)
     waiting_.push_back({std::make_unique<WindowSystem::KeyEvent>(*key), awaits, bool(awaits)});
     settle();
     return true;
+}
+
+void KeysBehindClicks::tellWherePressed(WindowSystem::MouseEvent& mouse)
+{
+    // The window system tells every move before a release; one held from the program with its
+    // press comes with the place the pointer has moved to since.
+    if (mouse.buttonType == QEvent::MouseButtonRelease && pressedAt_.window
+        && mouse.window == pressedAt_.window) {
+        mouse.localPos = pressedAt_.local;
+        mouse.globalPos = pressedAt_.global;
+    }
+    pressedAt_ = {};
+    if (mouse.buttonType == QEvent::MouseButtonPress)
+        pressedAt_ = {mouse.window, mouse.localPos, mouse.globalPos};
 }
 
 bool KeysBehindClicks::due(const Waiting& key)

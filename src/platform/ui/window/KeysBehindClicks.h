@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QPointF>
+#include <QPointer>
+#include <QWindow>
 #include <QtGlobal>
 #include <qpa/qwindowsysteminterface_p.h>
 
@@ -36,6 +39,9 @@ private:
         Qt::MouseButtons awaits; // a key's: the buttons whose click comes before it
         bool overtook; // typed while the window system held a press the program had not had
     };
+    // A release that follows its press with no move between was made where the press was, though
+    // the window manager held it while the pointer moved on.
+    void tellWherePressed(QWindowSystemInterfacePrivate::MouseEvent& mouse);
     // Whether the key waiting first may go now.
     bool due(const Waiting& key);
     // Delivers what may go, in its order; tries again soon while a key waits.
@@ -45,6 +51,12 @@ private:
     Deliver deliver_;
     std::deque<Waiting> waiting_;
     Qt::MouseButtons seen_; // the buttons held as the last mouse event came in
+    struct Place {
+        QPointer<QWindow> window;
+        QPointF local;
+        QPointF global;
+    };
+    Place pressedAt_; // of the last mouse event, where it was a press
     QElapsedTimer letGo_; // since the window system let go of a button whose click has not come
     bool retrying_ = false;
 };
