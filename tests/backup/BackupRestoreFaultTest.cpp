@@ -150,7 +150,7 @@ TEST_F(RestoreFaults, AContainerCutWhileItIsReadIsDamaged)
     QDir().mkpath(staged);
     EventLog log;
     const BackupEvents events = log.events();
-    EXPECT_FALSE(RestoreBackupFile(container, directory, staged, target, &events));
+    EXPECT_FALSE(RestoreBackupFile(container, directory, staged, &events));
     EXPECT_EQ(log.errors,
         QStringList({QStringLiteral("Datei %1 kann nicht gelesen werden!\nBetroffene Datei: C.DB")
                          .arg(containerPath())

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+
 QString SqliteReasonText(int resultCode)
 {
     switch (resultCode & 0xff) {
@@ -25,6 +27,30 @@ QString SqliteReasonText(int resultCode)
         return QStringLiteral("Die Datei ist beschädigt.");
     default:
         return QStringLiteral("Unerwarteter Fehler Nr. %1.").arg(resultCode);
+    }
+}
+
+QString FileErrnoReasonText(int errnoValue)
+{
+    switch (errnoValue) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: // beyond what the drive lets a file grow to
+        return SqliteReasonText(SQLITE_FULL);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return SqliteReasonText(SQLITE_PERM);
+    case ENOENT:
+    case ENOTDIR:
+    case ENODEV:
+    case ENXIO:
+    case ESTALE:
+        return SqliteReasonText(SQLITE_CANTOPEN);
+    case ENOMEM:
+        return SqliteReasonText(SQLITE_NOMEM);
+    default:
+        return SqliteReasonText(SQLITE_IOERR);
     }
 }
 

@@ -8,6 +8,10 @@
 // Why a file refused (the end of a sentence naming the file), e.g. for the lock store.
 QString SqliteReasonText(int resultCode);
 
+// The same words for a refusal the system gave a plain file (its errno): a full drive, a missing
+// right, a folder gone, a read or write fault.
+QString FileErrnoReasonText(int errnoValue);
+
 // The whole sentence for the client's database file refusing a read or write; `extendedCode` is
 // SQLite's extended result code (a file deleted under the connection is told apart).
 QString DatabaseFileErrorText(int extendedCode);
