@@ -17,6 +17,7 @@
 #include <QMap>
 #include <QRegularExpression>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -162,6 +163,8 @@ public:
     AnsweredBoxes& operator=(const AnsweredBoxes&) = delete;
 
     void answer(const QString& part, MessageAnswer answer) { backend_->answers.emplace_back(part, answer); }
+    // Handed each box's text as it is shown, before a program that ends itself could lose it.
+    void echo(std::function<void(const QString&)> shown) { backend_->shown = std::move(shown); }
     QStringList texts() const { return backend_->texts(); }
     void clear() { backend_->clear(); }
 
@@ -171,6 +174,8 @@ private:
     public:
         MessageAnswer show(const MessageRequest& request) override
         {
+            if (shown)
+                shown(request.text);
             for (const auto& [part, answer] : answers)
                 if (request.text.contains(part)) {
                     enqueue(answer);
@@ -179,6 +184,7 @@ private:
             return ScriptedMessageBackend::show(request);
         }
         std::vector<std::pair<QString, MessageAnswer>> answers;
+        std::function<void(const QString&)> shown;
     };
 
     std::shared_ptr<Backend> backend_;
