@@ -1,11 +1,14 @@
 #include "backup/BackupName.h"
 
+#include "backup/BackupWriter.h"
 #include "core/base/Common.h"
-#include "core/base/FileError.h"
+#include "platform/db/store/SqliteReason.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
 
 namespace
 {
@@ -43,12 +46,13 @@ QString ClaimBackupName(
         QFile file(path);
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return name;
+        const int cause = errno;
         // Taken meanwhile, by a file, a folder or a link of that name: the next number.
         const QFileInfo taken(path);
         if (taken.exists() || taken.isSymLink())
             continue;
         if (error)
-            *error = WithPath("Datei %1 kann nicht erzeugt werden!", path);
+            *error = BackupNotWrittenText(FileErrnoReasonText(cause));
         return {};
     }
     if (error)

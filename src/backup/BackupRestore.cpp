@@ -8,6 +8,7 @@
 #include "core/base/InterruptionPoint.h"
 #include "core/base/JournaledFolderSwap.h"
 #include "core/base/NoFollowFile.h"
+#include "platform/db/store/SqliteReason.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,6 +16,7 @@
 
 #include <zlib.h>
 
+#include <cerrno>
 #include <new>
 #include <vector>
 
@@ -162,10 +164,17 @@ QString normalisedFolder(const QString& folder)
     return fi.absoluteFilePath();
 }
 
+// The drive refused a restored file: why, and that the client's data stay as they were.
+QString notWrittenError(int cause)
+{
+    return RestoreRefusedText(
+        QStringLiteral("Die Daten können nicht wiederhergestellt werden: ") + FileErrnoReasonText(cause));
+}
+
 } // namespace
 
-bool RestoreBackupFile(QFile& container, const TheaderArray& directory, const QString& folder,
-    const QString& shownFolder, const BackupEvents* events)
+bool RestoreBackupFile(
+    QFile& container, const TheaderArray& directory, const QString& folder, const BackupEvents* events)
 {
     if (!container.seek(qint64(directory.size()) * BackupRecordSize)) {
         ReportBackupError(events,
@@ -186,17 +195,14 @@ bool RestoreBackupFile(QFile& container, const TheaderArray& directory, const QS
     for (size_t i = 1; i < directory.size(); ++i) {
         const Theader& r = directory[i];
         const QString name = FromAnsiName(r.name);
-        const QString shownPath = QDir(shownFolder).filePath(name);
         if (events && events->fileBegun)
             events->fileBegun(int(i), name, r.size);
 
         QString error;
-        bool writeFailed = false;
         // A link put where a restored file belongs is not followed.
         QFile out;
         if (!OpenWithoutLinks(out, realFolder + QLatin1Char('/') + name, QIODevice::WriteOnly)) {
-            error = WithPath("Datei %1 kann nicht erzeugt werden!", shownPath);
-            writeFailed = true;
+            error = notWrittenError(errno);
         } else {
             switch (inflateBody(container, r, out, buffers)) {
             case FileFailure::Read:
@@ -206,8 +212,7 @@ bool RestoreBackupFile(QFile& container, const TheaderArray& directory, const QS
                 error = decompressError(name);
                 break;
             case FileFailure::Write:
-                error = WithPath("In Datei %1 kann nicht geschrieben werden!", shownPath);
-                writeFailed = true;
+                error = notWrittenError(errno);
                 break;
             case FileFailure::None: {
                 const QDateTime stamp = FromDosDateTime(r.dosDateTime);
@@ -215,10 +220,8 @@ bool RestoreBackupFile(QFile& container, const TheaderArray& directory, const QS
                 if (stamp.isValid())
                     out.setFileTime(stamp, QFileDevice::FileModificationTime);
                 out.close();
-                if (out.error() != QFileDevice::NoError) {
-                    error = WithPath("In Datei %1 kann nicht geschrieben werden!", shownPath);
-                    writeFailed = true;
-                }
+                if (out.error() != QFileDevice::NoError)
+                    error = notWrittenError(errno);
                 break;
             }
             }
@@ -227,10 +230,6 @@ bool RestoreBackupFile(QFile& container, const TheaderArray& directory, const QS
             if (events && events->fileDone)
                 events->fileDone(0, QStringLiteral("FEHLER"));
             ReportBackupError(events, error);
-            if (writeFailed)
-                ReportBackupError(events,
-                    QStringLiteral("Es sind Fehler aufgetreten!\n%1 Dateien konnten nicht restauriert werden")
-                        .arg(1));
             return false;
         }
         PassInterruptionPoint("restore-file");
@@ -278,8 +277,7 @@ bool RestoreBackupContainer(const QString& backupFolder, const QString& containe
         return false;
     }
     if (!QDir().mkdir(staged)) {
-        ReportBackupError(
-            events, RestoreRefusedText(WithPath("Das Verzeichnis %1 kann nicht angelegt werden!", staged)));
+        ReportBackupError(events, notWrittenError(errno));
         return false;
     }
     // Before the first file: what is made inside takes the folder's group from it.
@@ -294,7 +292,7 @@ bool RestoreBackupContainer(const QString& backupFolder, const QString& containe
     if (events && events->start)
         events->start(total);
 
-    if (!RestoreBackupFile(container, directory, staged, target, events))
+    if (!RestoreBackupFile(container, directory, staged, events))
         return false;
     container.close();
     if (!CheckRestoredData(containerName, staged, path, events))

@@ -17,7 +17,8 @@ bool RestoreBackupContainer(const QString& backupFolder, const QString& containe
     const QString& targetFolder, const BackupEvents* events = nullptr);
 
 // Inflates the files of directory from container (its position after the directory) into
-// folder, in directory order, each with its stored last-write time. Error texts name the file as
-// shownFolder + stored name. True when all files were restored; false after the first failure.
+// folder, in directory order, each with its stored last-write time. A file the drive refuses is
+// told by its cause, without a path. True when all files were restored; false after the first
+// failure.
 bool RestoreBackupFile(QFile& container, const TheaderArray& directory, const QString& folder,
-    const QString& shownFolder, const BackupEvents* events = nullptr);
+    const BackupEvents* events = nullptr);

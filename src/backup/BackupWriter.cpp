@@ -6,6 +6,7 @@
 #include "core/base/InterruptionPoint.h"
 #include "core/base/PrivateWorkFolder.h"
 #include "core/base/ReplacingFile.h"
+#include "platform/db/values/Errors.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -80,8 +81,10 @@ public:
 
 private:
     bool collect(const QString& mask, const QString& sourceFolder, const PrivateWorkFolder* snapshot);
-    bool writeDirectory(QIODevice& out, const char* where);
+    bool writeDirectory(ReplacingFile& container);
     void fail(const QString& text) { ReportBackupError(events_, text); }
+    // A refusal of the drive: what was not done and why, without the container's path.
+    void refused(const QString& reason) { fail(BackupNotWrittenText(reason)); }
 
     QString containerPath_;
     const BackupEvents* events_;
@@ -135,19 +138,19 @@ bool Writer::collect(const QString& mask, const QString& sourceFolder, const Pri
     return true;
 }
 
-bool Writer::writeDirectory(QIODevice& out, const char* where)
+bool Writer::writeDirectory(ReplacingFile& container)
 {
-    if (WriteBackupDirectory(out, directory_))
+    if (WriteBackupDirectory(container.device(), directory_))
         return true;
-    fail(QStringLiteral("Schreibfehler in Datei ") + QDir::toNativeSeparators(containerPath_));
-    fail(WithPath("In Datei %1 kann nicht geschrieben werden!", containerPath_) + QLatin1String(where));
+    container.noteWriteFailure();
+    refused(container.reasonText());
     return false;
 }
 
 bool Writer::run(const QString& mask, const QString& sourceFolder, const QString& comment, int dataVersion)
 {
     if (!QFileInfo(sourceFolder).isDir()) {
-        fail(WithPath("Das Verzeichnis %1 wurde nicht gefunden!", sourceFolder));
+        refused(QStringLiteral("Der Datenordner ist nicht vorhanden oder nicht erreichbar."));
         return false;
     }
     // What a killed backup left beside its container goes first.
@@ -156,8 +159,17 @@ bool Writer::run(const QString& mask, const QString& sourceFolder, const QString
     std::unique_ptr<PrivateWorkFolder> snapshot;
     if (snapshotHook()) {
         snapshot = std::make_unique<PrivateWorkFolder>(base, SnapshotFolderPrefix());
-        if (!snapshot->isValid() || !snapshotHook()(sourceFolder, snapshot->path())) {
-            fail(WithPath("Die Datenbank in %1 konnte nicht gesichert werden!", sourceFolder));
+        QString reason = snapshot->isValid() ? QStringLiteral("Die Datenbank kann nicht gelesen werden.")
+                                             : snapshot->reasonText();
+        bool copied = false;
+        try {
+            copied = snapshot->isValid() && snapshotHook()(sourceFolder, snapshot->path());
+        } catch (const EDatabaseError& e) {
+            // The engine's refusal in the worker's words: a full drive, another workstation.
+            reason = e.message();
+        }
+        if (!copied) {
+            refused(reason);
             return false;
         }
         PassInterruptionPoint("backup-snapshot");
@@ -198,12 +210,14 @@ bool Writer::run(const QString& mask, const QString& sourceFolder, const QString
     ReplacingFile container(containerPath_);
     QString openError;
     if (!container.open(&openError)) {
-        fail(container.refusedLink() ? openError
-                                     : WithPath("Datei %1 kann nicht erzeugt werden!", containerPath_));
+        if (container.refusedLink())
+            fail(openError);
+        else
+            refused(container.reasonText());
         return false;
     }
     QFile& out = container.device();
-    if (!writeDirectory(out, " [Header]"))
+    if (!writeDirectory(container))
         return false;
 
     std::unique_ptr<BodyCompressor> compressorHolder;
@@ -244,9 +258,8 @@ bool Writer::run(const QString& mask, const QString& sourceFolder, const QString
                 error = WithPath(
                     "Die Daten in %1 sind zu umfangreich für eine Sicherungsdatei (höchstens 2 GB)!",
                     sourceFolder);
-            else if (out.write(body.data) != body.data.size())
-                error = WithPath("In Datei %1 kann nicht geschrieben werden!", containerPath_)
-                    + QLatin1String(" [Data]");
+            else if (!container.write(body.data))
+                error = BackupNotWrittenText(container.reasonText());
             break;
         }
         if (!error.isEmpty()) {
@@ -269,16 +282,21 @@ bool Writer::run(const QString& mask, const QString& sourceFolder, const QString
         fail(QStringLiteral("Fehler bei Repositionierung in Ausgabedatei!"));
         return false;
     }
-    if (!writeDirectory(out, " [LeadIn]"))
+    if (!writeDirectory(container))
         return false;
     if (!container.commit(nullptr)) {
-        fail(QStringLiteral("Schreibfehler in Datei ") + QDir::toNativeSeparators(containerPath_));
+        refused(container.reasonText());
         return false;
     }
     return true;
 }
 
 } // namespace
+
+QString BackupNotWrittenText(const QString& reason)
+{
+    return QStringLiteral("Die Datensicherung wurde nicht erstellt.\n") + reason;
+}
 
 void SetDatabaseSnapshotHook(DatabaseSnapshotHook hook)
 {

@@ -8,12 +8,16 @@
 
 // Writes a consistent copy of the database files of dbFolder into targetFolder (an empty
 // folder). The files it writes are packed in place of the same-named files of dbFolder; a folder
-// without a database gets no files. False when the copy failed.
+// without a database gets no files. False when the copy failed; an EDatabaseError it throws
+// tells why in the worker's words.
 using DatabaseSnapshotHook = std::function<bool(const QString& dbFolder, const QString& targetFolder)>;
 
 // Installed by the program at start-up (the table engine's online backup). Without it the files
 // are packed as they lie, and a database whose journal still holds data is refused.
 void SetDatabaseSnapshotHook(DatabaseSnapshotHook hook);
+
+// "Die Datensicherung wurde nicht erstellt." and the drive's reason: a backup the drive refused.
+QString BackupNotWrittenText(const QString& reason);
 
 // Packs every file of sourceFolder that matches mask into a new container at containerPath.
 // Engine lock files (".LCK") and the database's own journal files ("-wal", "-shm", "-journal")

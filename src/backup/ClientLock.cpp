@@ -26,6 +26,14 @@ QStringList tablesIn(const QString& folder)
     return names;
 }
 
+// The cause a refusal ends with ("… kann nicht bearbeitet werden: Auf dem Laufwerk ist kein Platz
+// mehr frei."), without what the engine was doing.
+QString ReasonOf(const QString& message)
+{
+    const qsizetype colon = message.lastIndexOf(QStringLiteral(": "));
+    return colon < 0 ? message : message.mid(colon + 2);
+}
+
 } // namespace
 
 ClientRestoreLock::~ClientRestoreLock()
@@ -39,9 +47,11 @@ void ClientRestoreLock::lock(const QString& folder, const QString& table)
     held_.append({folder, table});
 }
 
-bool ClientRestoreLock::acquire(const QStringList& folders)
+bool ClientRestoreLock::acquire(const QStringList& folders, QString* refusal)
 {
     release();
+    if (refusal)
+        refusal->clear();
     try {
         for (const QString& folder : folders) {
             if (folder.isEmpty())
@@ -55,8 +65,13 @@ bool ClientRestoreLock::acquire(const QStringList& folders)
             release();
             return false;
         }
-    } catch (const EDatabaseError&) {
+    } catch (const EDatabaseError& e) {
         release();
+        // Another program's lock is another user; anything else is no user at all.
+        const bool otherUser = e.code() == DbErrorCode::Busy || e.code() == DbErrorCode::TableLocked
+            || e.code() == DbErrorCode::RecordLocked;
+        if (refusal && !otherUser)
+            *refusal = e.code() == DbErrorCode::SessionLost ? e.message() : ReasonOf(e.message());
         return false;
     }
     return true;

@@ -18,8 +18,9 @@ public:
     ClientRestoreLock(const ClientRestoreLock&) = delete;
     ClientRestoreLock& operator=(const ClientRestoreLock&) = delete;
 
-    // False (and nothing held) when another program uses the client.
-    bool acquire(const QStringList& folders);
+    // False (and nothing held) when another program uses the client, or when the drive refused
+    // the locks: then refusal holds why, in the worker's words (the session's loss as its own text).
+    bool acquire(const QStringList& folders, QString* refusal = nullptr);
     void release();
     bool isHeld() const { return !held_.isEmpty(); }
 

@@ -5,11 +5,13 @@
 #include "backup/BackupName.h"
 #include "backup/BackupRestore.h"
 #include "backup/BackupWriter.h"
+#include "backup/RestoreRefusal.h"
 #include "core/base/Common.h"
 #include "core/base/CommonWindow.h"
 #include "core/base/Filecopy.h"
 #include "core/startup/Globals.h"
 #include "core/startup/Hooks.h"
+#include "platform/db/locks/SessionRegistry.h"
 #include "platform/db/store/Session.h"
 #include "platform/db/values/Errors.h"
 #include "platform/ui/desktop/NewNamed.h"
@@ -715,9 +717,15 @@ bool TF_Datsich::restoreAllowed()
     QStringList folders{job_.dataFolder};
     if (!job_.twinDataFolder.isEmpty())
         folders << job_.twinDataFolder;
-    if (ConnectedUsers < 2 && lock_.acquire(folders))
+    QString refusal;
+    if (ConnectedUsers < 2 && lock_.acquire(folders, &refusal))
         return true;
-    ShowErrorBox(otherUsersText);
+    if (refusal.isEmpty())
+        ShowErrorBox(otherUsersText);
+    else if (refusal == SessionLostText())
+        ShowErrorBox(refusal);
+    else
+        ShowErrorBox(RestoreRefusedText(refusal));
     return false;
 }
 

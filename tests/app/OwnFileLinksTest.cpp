@@ -142,8 +142,7 @@ TEST(OwnFileLinks, NoWriterFollowsALinkOutOfItsFolder)
                 QFile file(container);
                 TheaderArray directory;
                 EXPECT_TRUE(file.open(QIODevice::ReadOnly) && ReadBackupDirectory(file, directory) == 1);
-                EXPECT_FALSE(
-                    RestoreBackupFile(file, directory, QFileInfo(path).path(), QFileInfo(path).path()));
+                EXPECT_FALSE(RestoreBackupFile(file, directory, QFileInfo(path).path()));
                 return QString();
             },
             false},

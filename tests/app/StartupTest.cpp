@@ -578,8 +578,7 @@ TEST_F(Startup, ClientMenuCreatesTheNextClientAndSwitchesBack)
         (QStringList{"Möchten Sie wirklich einen neuen Mandanten anlegen?", "Mandant 0002 ist aktiviert",
             "Mandant 0001 ist aktiviert",
             "Die Datenbanken von Mandant 0002 müssen aktualisiert werden.\rDas ist nur möglich, wenn "
-            "niemand sonst mit dem Programm arbeitet.",
-            "Mandant 0002 kann nicht aktiviert werden", "Mandant 0001 ist aktiviert"}));
+            "niemand sonst mit dem Programm arbeitet."}));
     EXPECT_EQ(ReadFile(QDir(data2).filePath("Version.Dat")).trimmed(), "100");
     EXPECT_TRUE(log().contains("ChangeTo 2"));
     EXPECT_TRUE(log().contains("ChangeTo 1"));

@@ -4,6 +4,7 @@
 #include "backup/BackupWriter.h"
 #include "backup/ContainerCheck.h"
 #include "core/base/JournaledFolderSwap.h"
+#include "support/FaultyDisk.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -150,11 +151,38 @@ TEST_F(RestoreFaults, AContainerCutWhileItIsReadIsDamaged)
     QDir().mkpath(staged);
     EventLog log;
     const BackupEvents events = log.events();
-    EXPECT_FALSE(RestoreBackupFile(container, directory, staged, target, &events));
+    EXPECT_FALSE(RestoreBackupFile(container, directory, staged, &events));
     EXPECT_EQ(log.errors,
         QStringList({QStringLiteral("Datei %1 kann nicht gelesen werden!\nBetroffene Datei: C.DB")
                          .arg(containerPath())
             + damaged}));
+}
+
+// A drive that takes no more bytes, or only the few of the swap's lock and journal: the restore
+// stops with its cause, once and without a path, and the client's data stay as they were.
+TEST_F(RestoreFaults, AFullDriveIsToldAndLeavesTheData)
+{
+    const QString full = QStringLiteral("Auf dem Laufwerk ist kein Platz mehr frei.");
+    const struct {
+        unsigned long long room;
+        QString error;
+    } cases[] = {
+        {0,
+            QStringLiteral("Der Austausch der Datenverzeichnisse kann nicht gesperrt werden: ") + full
+                + refused},
+        {4096, QStringLiteral("Die Daten können nicht wiederhergestellt werden: ") + full + refused},
+    };
+    for (const auto& c : cases) {
+        EventLog log;
+        const BackupEvents events = log.events();
+        {
+            const ScopedFileSizeLimit room(c.room);
+            EXPECT_FALSE(RestoreBackupContainer(backups.path(), containerName, target, &events));
+        }
+        EXPECT_EQ(log.errors, QStringList({c.error})) << c.room << ": " << log.errors.join('|').toStdString();
+        EXPECT_EQ(FolderState(target), before) << c.room;
+        EXPECT_EQ(workEntries(), QStringList({"Data001"})) << c.room;
+    }
 }
 
 TEST_F(RestoreFaults, StoredNamesMustBePlainFileNames)

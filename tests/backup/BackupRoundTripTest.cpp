@@ -2,6 +2,8 @@
 #include "backup/BackupContainer.h"
 #include "backup/BackupRestore.h"
 #include "backup/BackupWriter.h"
+#include "platform/db/values/Errors.h"
+#include "support/FaultyDisk.h"
 #include "support/TempDir.h"
 
 #include <QFile>
@@ -175,8 +177,18 @@ TEST_F(BackupRoundTrip, OpenDatabaseIsPackedOnlyThroughTheSnapshot)
     EventLog failed;
     EXPECT_FALSE(write(source.path(), failed, "FB03.05.2004v001.CCB"));
     EXPECT_EQ(failed.errors,
-        QStringList({QStringLiteral("Die Datenbank in %1 konnte nicht gesichert werden!")
-                         .arg(QDir::toNativeSeparators(source.path()))}));
+        QStringList({QStringLiteral("Die Datensicherung wurde nicht erstellt.\nDie Datenbank kann nicht "
+                                    "gelesen werden.")}));
+
+    // The engine's refusal tells why, without a path.
+    SetDatabaseSnapshotHook([](const QString&, const QString&) -> bool {
+        throw EDatabaseError(QStringLiteral("Auf dem Laufwerk ist kein Platz mehr frei."), DbErrorCode::Io);
+    });
+    EventLog full;
+    EXPECT_FALSE(write(source.path(), full, "FB03.05.2004v001.CCB"));
+    EXPECT_EQ(full.errors,
+        QStringList({QStringLiteral(
+            "Die Datensicherung wurde nicht erstellt.\nAuf dem Laufwerk ist kein Platz mehr frei.")}));
     EXPECT_FALSE(QFile::exists(container("FB03.05.2004v001.CCB")));
 }
 
@@ -199,8 +211,7 @@ TEST_F(BackupRoundTrip, WriteFailuresLeaveNoContainer)
         {"name outside the code page", [&] { WriteBytes(source.file(foreignName), "x"); }, container(),
             QStringLiteral("Datei %1 kann nicht geöffnet werden!").arg(source.file(foreignName))},
         {"container folder missing", [] {}, backups.file("fehlt/FB03.05.2004v000.CCB"),
-            QStringLiteral("Datei %1 kann nicht erzeugt werden!")
-                .arg(backups.file("fehlt/FB03.05.2004v000.CCB"))},
+            QStringLiteral("Die Datensicherung wurde nicht erstellt.\nDie Datei ist nicht erreichbar.")},
     };
     for (const Case& c : cases) {
         QDir(source.path()).removeRecursively();
@@ -221,8 +232,23 @@ TEST_F(BackupRoundTrip, WriteFailuresLeaveNoContainer)
     const BackupEvents events = log.events();
     EXPECT_FALSE(WriteBackupFile("*.*", source.file("fehlt"), container("x.CCB"), "x", 240, &events));
     EXPECT_EQ(log.errors,
-        QStringList({QStringLiteral("Das Verzeichnis %1 wurde nicht gefunden!").arg(source.file("fehlt"))}));
+        QStringList({QStringLiteral("Die Datensicherung wurde nicht erstellt.\nDer Datenordner ist nicht "
+                                    "vorhanden oder nicht erreichbar.")}));
     EXPECT_FALSE(QFile::exists(container("x.CCB")));
+
+    // A drive that takes no more bytes: the container goes, the older one stays, the cause is told.
+    {
+        const ScopedFileSizeLimit full(0);
+        EventLog refused;
+        const BackupEvents refusedEvents = refused.events();
+        EXPECT_FALSE(WriteBackupFile("*.*", source.path(), container(), "x", 240, &refusedEvents));
+        EXPECT_EQ(refused.errors,
+            QStringList({QStringLiteral(
+                "Die Datensicherung wurde nicht erstellt.\nAuf dem Laufwerk ist kein Platz mehr frei.")}));
+    }
+    EXPECT_EQ(ReadBytes(container()), QByteArray("older container"));
+    EXPECT_EQ(QDir(backups.path()).entryList(QDir::Files | QDir::Hidden),
+        QStringList({container().section('/', -1)}));
 }
 
 } // namespace

@@ -1,41 +1,15 @@
 #include "printforms/layout/FormLayout.h"
 
 #include "LayoutEditorFixture.h"
+#include "support/FaultyDisk.h"
 
 #include <QDir>
-
-#include <sys/resource.h>
-
-#include <csignal>
 
 namespace
 {
 
 class FormLayoutTest : public LayoutEditorFixture
 {
-};
-
-// Writes above the limit fail with EFBIG (root included) while it is set.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
 };
 
 } // namespace
@@ -105,7 +79,7 @@ TEST_F(FormLayoutTest, FailedWriteReportsAndLeavesTheOldFileWhole)
     FormLayoutDocument layout = LayoutDocumentOf(*report);
     layout.title = QStringLiteral("Neu");
     {
-        FileSizeLimit limit(200);
+        ScopedFileSizeLimit limit(200);
         EXPECT_FALSE(SaveFormLayoutFile(PrintFormPath(75001), layout));
     }
     ASSERT_EQ(boxes->count(), 1);

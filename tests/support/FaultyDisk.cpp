@@ -1,21 +1,25 @@
 #include "support/FaultyDisk.h"
 
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstring>
 
 namespace
 {
 
 std::atomic<DiskFault> current{DiskFault::None};
+std::atomic<DiskFault> storeFault{DiskFault::None};
 sqlite3_vfs* below = nullptr;
 sqlite3_vfs layer;
 
+enum class Kind { Other, Client, LockStore };
+
 struct LayerFile {
     sqlite3_file base;
-    bool client;
-    bool lockStore;
+    Kind kind;
     sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 };
 
@@ -24,12 +28,25 @@ LayerFile* Of(sqlite3_file* f)
     return reinterpret_cast<LayerFile*>(f);
 }
 
+DiskFault FaultOf(Kind kind)
+{
+    switch (kind) {
+    case Kind::Client:
+        return current;
+    case Kind::LockStore:
+        return storeFault;
+    default:
+        return DiskFault::None;
+    }
+}
+
 DiskFault FaultOf(sqlite3_file* f)
 {
-    const DiskFault fault = current.load();
-    if (fault == DiskFault::FullDrive)
-        return Of(f)->client || Of(f)->lockStore ? DiskFault::Full : DiskFault::None;
-    return Of(f)->client ? fault : DiskFault::None;
+    const Kind kind = Of(f)->kind;
+    // A full drive holds the lock store too, as when both lie on one drive.
+    if (current.load() == DiskFault::FullDrive && kind != Kind::Other)
+        return DiskFault::Full;
+    return FaultOf(kind);
 }
 
 int Close(sqlite3_file* f)
@@ -127,13 +144,15 @@ int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* o
     LayerFile* file = Of(f);
     file->base.pMethods = nullptr;
     file->real()->pMethods = nullptr;
-    file->client = name && std::strstr(name, "Tables.sqlite") != nullptr;
-    file->lockStore = name && std::strstr(name, "Sessions.sqlite") != nullptr;
-    if (file->client && (flags & SQLITE_OPEN_MAIN_JOURNAL)) {
+    file->kind = !name                                    ? Kind::Other
+        : std::strstr(name, "Tables.sqlite") != nullptr   ? Kind::Client
+        : std::strstr(name, "Sessions.sqlite") != nullptr ? Kind::LockStore
+                                                          : Kind::Other;
+    if (file->kind != Kind::Other && (flags & SQLITE_OPEN_MAIN_JOURNAL)) {
         // The journal comes first in every write: a folder that refuses it refuses the write.
-        if (current == DiskFault::ReadOnlyFolder)
+        if (FaultOf(file->kind) == DiskFault::ReadOnlyFolder)
             return SQLITE_READONLY_DIRECTORY;
-        if (current == DiskFault::Gone)
+        if (FaultOf(file->kind) == DiskFault::Gone)
             return SQLITE_CANTOPEN;
     }
     const int rc = below->xOpen(below, name, file->real(), flags, outFlags);
@@ -168,4 +187,33 @@ ScopedDiskFault::ScopedDiskFault(DiskFault fault)
 ScopedDiskFault::~ScopedDiskFault()
 {
     current = DiskFault::None;
+}
+
+ScopedLockStoreFault::ScopedLockStoreFault(DiskFault fault)
+{
+    storeFault = fault;
+}
+
+ScopedLockStoreFault::~ScopedLockStoreFault()
+{
+    storeFault = DiskFault::None;
+}
+
+ScopedFileSizeLimit::ScopedFileSizeLimit(unsigned long long bytes)
+{
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    saved_ = limit.rlim_cur;
+    previous_ = std::signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = rlim_t(bytes);
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+ScopedFileSizeLimit::~ScopedFileSizeLimit()
+{
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = rlim_t(saved_);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previous_);
 }

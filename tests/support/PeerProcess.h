@@ -63,7 +63,9 @@ public:
     // end within three minutes (a hang).
     int exitCode()
     {
-        if (!proc_.waitForFinished(180'000) || proc_.exitStatus() != QProcess::NormalExit)
+        // A program already ended has no end to wait for.
+        if ((proc_.state() != QProcess::NotRunning && !proc_.waitForFinished(180'000))
+            || proc_.exitStatus() != QProcess::NormalExit)
             return -1;
         return proc_.exitCode();
     }

@@ -8,6 +8,7 @@
 #include "core/base/SmallFiles.h"
 #include "core/base/Syslog.h"
 #include "core/startup/Globals.h"
+#include "platform/db/store/SqliteReason.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -19,6 +20,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 namespace
@@ -118,8 +120,8 @@ bool TakeLock(OwnerLockFile& lock, QString* error, int waitMs = kLockWaitMs)
                   .arg(host.isEmpty() ? QStringLiteral("?") : host);
     } else {
         WriteSyslog(QStringLiteral("Nicht beschreibbar: ") + DisplayPath(LockPath()));
-        *error = QStringLiteral("Der Austausch der Datenverzeichnisse kann nicht gesperrt werden: Der "
-                                "Programmordner ist nicht beschreibbar.");
+        *error = QStringLiteral("Der Austausch der Datenverzeichnisse kann nicht gesperrt werden: ")
+            + FileErrnoReasonText(lock.failedErrno());
     }
     return false;
 }
@@ -153,6 +155,12 @@ void RemoveJournalLeftovers()
     }
 }
 
+QString JournalNotWrittenText(int cause)
+{
+    return QStringLiteral("Der Austausch der Datenverzeichnisse kann nicht vorbereitet werden: ")
+        + FileErrnoReasonText(cause);
+}
+
 // The journal is written beside its place, flushed, and renamed into it; the folder is flushed
 // as well, so after a power cut the journal is there whole or as it was before.
 bool WriteJournal(const Journal& journal, QString* error)
@@ -172,17 +180,27 @@ bool WriteJournal(const Journal& journal, QString* error)
     QFile file(temp);
     bool ok = file.open(QIODevice::WriteOnly | QIODevice::NewOnly) && file.write(text) == text.size()
         && file.flush() && ::fsync(file.handle()) == 0;
+    int cause = ok ? 0 : errno;
     file.close();
     PassInterruptionPoint("swap-journal-temp");
-    ok = ok && file.error() == QFileDevice::NoError
-        && std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) == 0;
+    if (ok && file.error() != QFileDevice::NoError) {
+        ok = false;
+        cause = EIO;
+    }
+    if (ok && std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0) {
+        ok = false;
+        cause = errno;
+    }
+    // The worker reads why; where, the log tells.
     if (!ok) {
         QFile::remove(temp);
-        *error = FileNotWritableText(path);
+        WriteSyslog(QStringLiteral("Nicht beschreibbar: ") + DisplayPath(path));
+        *error = JournalNotWrittenText(cause);
         return false;
     }
     if (!SyncFolder(QFileInfo(path).absolutePath())) {
-        *error = FileNotWritableText(path);
+        WriteSyslog(QStringLiteral("Nicht beschreibbar: ") + DisplayPath(path));
+        *error = JournalNotWrittenText(EIO);
         return false;
     }
     return true;

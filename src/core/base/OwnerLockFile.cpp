@@ -153,9 +153,11 @@ OwnerLockFile::Error OwnerLockFile::place()
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
+            failedErrno_ = errno;
             return Error::Failed;
         }
         if (!LockDescriptor(fd) || !WriteAll(fd, owner) || ::fsync(fd) != 0) {
+            failedErrno_ = errno;
             ::unlink(temp.constData());
             ::close(fd);
             return Error::Failed;
@@ -174,11 +176,13 @@ OwnerLockFile::Error OwnerLockFile::place()
             ::close(fd);
             continue;
         case Placed::Failed:
+            failedErrno_ = errno;
             if (fd >= 0)
                 ::close(fd);
             return Error::Failed;
         }
     }
+    failedErrno_ = EIO;
     return Error::Failed;
 }
 

@@ -28,6 +28,8 @@ public:
     // has ended goes on the way. False with error() telling why.
     bool tryLock(int waitMs);
     Error error() const { return error_; }
+    // The system's errno of the last Failed, for its cause in the worker's words.
+    int failedErrno() const { return failedErrno_; }
     // The owner the file names; false when it names none (empty, or not a lock file).
     bool ownerInfo(qint64* pid, QString* host) const;
     // Removes the file when no program holds it open as its lock.
@@ -45,4 +47,5 @@ private:
     QString path_;
     int fd_ = -1;
     Error error_ = Error::None;
+    int failedErrno_ = 0;
 };

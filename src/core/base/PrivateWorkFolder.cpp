@@ -1,10 +1,14 @@
 #include "core/base/PrivateWorkFolder.h"
 
+#include "platform/db/store/SqliteReason.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QTemporaryDir>
+
+#include <cerrno>
 
 namespace
 {
@@ -23,13 +27,20 @@ PrivateWorkFolder::PrivateWorkFolder(const QString& parent, const QString& prefi
 {
     // Made with mode 0700.
     QTemporaryDir dir(QDir(parent).filePath(prefix + QStringLiteral("XXXXXX")));
-    if (!dir.isValid())
+    if (!dir.isValid()) {
+        failure_ = errno;
         return;
+    }
     auto lock = std::make_unique<QLockFile>(LockPathIn(dir.path()));
     // Held for the whole run, however long: only an owner that has ended frees it.
     lock->setStaleLockTime(0);
-    if (!lock->tryLock(0))
+    if (!lock->tryLock(0)) {
+        // A lock file that was made but could not take its few bytes: the drive is full.
+        failure_ = lock->error() == QLockFile::PermissionError ? EACCES
+            : lock->error() == QLockFile::UnknownError         ? ENOSPC
+                                                               : EIO;
         return;
+    }
     dir.setAutoRemove(false);
     path_ = dir.path();
     lock_ = std::move(lock);
@@ -41,6 +52,11 @@ PrivateWorkFolder::~PrivateWorkFolder()
         return;
     lock_->unlock();
     QDir(path_).removeRecursively();
+}
+
+QString PrivateWorkFolder::reasonText() const
+{
+    return FileErrnoReasonText(failure_ != 0 ? failure_ : EIO);
 }
 
 QString PrivateWorkFolder::lockFileName()

@@ -21,6 +21,8 @@ public:
 
     bool isValid() const { return !path_.isEmpty(); }
     QString path() const { return path_; }
+    // Why it could not be made, in the worker's words: a full drive, a missing right.
+    QString reasonText() const;
 
     // The lock file's name in the folder; it is not part of the work.
     static QString lockFileName();
@@ -28,6 +30,7 @@ public:
 private:
     QString path_;
     std::unique_ptr<QLockFile> lock_;
+    int failure_ = 0; // errno of the refusal
 };
 
 // Backups make their database snapshots in such folders beside the container.

@@ -2,6 +2,7 @@
 
 #include "core/base/NoFollowFile.h"
 #include "core/base/SmallFiles.h"
+#include "platform/db/store/SqliteReason.h"
 
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -70,20 +71,24 @@ ReplacingFile::~ReplacingFile()
 bool ReplacingFile::open(QString* errorText)
 {
     cancel();
+    failure_ = 0;
     Target target;
     QString error;
     const bool resolved = ResolveTarget(path_, target, &error);
     refusedLink_ = error == FileLinkedOutText(path_);
     if (!resolved) {
+        failure_ = refusedLink_ ? EACCES : ENOENT;
         SetError(errorText, error);
         return false;
     }
     if (IsReadOnlyFile(path_)) {
+        failure_ = EACCES;
         SetError(errorText, FileReadOnlyText(path_));
         return false;
     }
     folder_ = OpenFolderWithoutLinks(target.folder);
     if (folder_ < 0) {
+        failure_ = errno;
         SetError(errorText, FileNotWritableText(path_));
         return false;
     }
@@ -94,6 +99,7 @@ bool ReplacingFile::open(QString* errorText)
     if (exists && !S_ISREG(st.st_mode)) {
         // A link put in place since the look above, or a folder.
         refusedLink_ = S_ISLNK(st.st_mode);
+        failure_ = refusedLink_ ? EACCES : EISDIR;
         SetError(errorText, refusedLink_ ? FileLinkedOutText(path_) : FileNotWritableText(path_));
         cancel();
         return false;
@@ -111,6 +117,7 @@ bool ReplacingFile::open(QString* errorText)
             break;
     }
     if (fd < 0) {
+        failure_ = errno;
         tempName_.clear();
         SetError(errorText, FileNotWritableText(path_));
         cancel();
@@ -118,7 +125,8 @@ bool ReplacingFile::open(QString* errorText)
     }
     if (access_ == Access::KeepMode && exists)
         ::fchmod(fd, st.st_mode & 07777);
-    if (!temp_.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+    if (!temp_.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        failure_ = errno;
         ::close(fd);
         SetError(errorText, FileNotWritableText(path_));
         cancel();
@@ -134,6 +142,8 @@ bool ReplacingFile::commit(QString* errorText)
         return false;
     }
     bool ok = temp_.flush() && ::fsync(temp_.handle()) == 0;
+    if (!ok)
+        failure_ = errno;
     if (ok && unnamed_) {
         // Named beside the file first: a name cannot be given over an existing one.
         const QByteArray self = "/proc/self/fd/" + QByteArray::number(temp_.handle());
@@ -144,18 +154,44 @@ bool ReplacingFile::commit(QString* errorText)
             if (!ok && errno != EEXIST)
                 break;
         }
-        if (!ok)
+        if (!ok) {
+            failure_ = errno;
             tempName_.clear();
+        }
     }
     temp_.close();
-    ok = ok && temp_.error() == QFileDevice::NoError
-        && ::renameat(folder_, tempName_.constData(), folder_, targetName_.constData()) == 0;
+    if (ok && temp_.error() != QFileDevice::NoError) {
+        failure_ = EIO;
+        ok = false;
+    }
+    if (ok && ::renameat(folder_, tempName_.constData(), folder_, targetName_.constData()) != 0) {
+        failure_ = errno;
+        ok = false;
+    }
     if (ok)
         tempName_.clear();
     else
         SetError(errorText, FileNotWritableText(path_));
     cancel();
     return ok;
+}
+
+bool ReplacingFile::write(const QByteArray& data)
+{
+    if (temp_.write(data) == data.size())
+        return true;
+    noteWriteFailure();
+    return false;
+}
+
+void ReplacingFile::noteWriteFailure()
+{
+    failure_ = errno != 0 ? errno : EIO;
+}
+
+QString ReplacingFile::reasonText() const
+{
+    return FileErrnoReasonText(failure_ != 0 ? failure_ : EIO);
 }
 
 void ReplacingFile::cancel()

@@ -31,8 +31,15 @@ public:
     bool open(QString* errorText);
     // The last open was refused for a link out of the folder.
     bool refusedLink() const { return refusedLink_; }
-    // Where the bytes go between open and commit.
+    // Where the bytes go between open and commit (unbuffered: a refused write fails at once).
     QFile& device() { return temp_; }
+    // Writes to the device; a refusal is noted for reasonText().
+    bool write(const QByteArray& data);
+    // Notes a refused write to the device, right after it.
+    void noteWriteFailure();
+    // Why the last open, write or commit failed, in plain words without the file's name: a full
+    // drive, a missing right, a folder gone.
+    QString reasonText() const;
     // Puts the written bytes in place of the file; false with the German reason.
     bool commit(QString* errorText);
     void cancel();
@@ -43,6 +50,7 @@ private:
     QFile temp_;
     int folder_ = -1;
     bool refusedLink_ = false;
+    int failure_ = 0; // errno of the last refusal
     bool unnamed_ = false;
     QByteArray tempName_;
     QByteArray targetName_;

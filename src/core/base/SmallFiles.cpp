@@ -46,17 +46,19 @@ bool IsReadOnlyFile(const QString& path)
     return info.exists() && (!info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner));
 }
 
-bool WriteFileReplacing(const QString& path, const QByteArray& data, QString* errorText)
+bool WriteFileReplacing(const QString& path, const QByteArray& data, QString* errorText, QString* reasonText)
 {
     ReplacingFile file(path);
-    if (!file.open(errorText))
-        return false;
-    if (file.device().write(data) != data.size()) {
+    bool written = file.open(errorText);
+    if (written && !file.write(data)) {
         if (errorText)
             *errorText = FileNotWritableText(path);
-        return false;
+        written = false;
     }
-    return file.commit(errorText);
+    written = written && file.commit(errorText);
+    if (!written && reasonText)
+        *reasonText = file.reasonText();
+    return written;
 }
 
 bool CreateMarkerFile(const QString& path)

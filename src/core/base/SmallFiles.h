@@ -18,8 +18,9 @@ bool IsReadOnlyFile(const QString& path);
 
 // Replaces the file in one step through ReplacingFile, so a crash or a full disk leaves the old
 // content and a link out of the file's folder is refused. A read-only file is not replaced. On
-// failure errorText holds the German message.
-bool WriteFileReplacing(const QString& path, const QByteArray& data, QString* errorText = nullptr);
+// failure errorText holds the German message, reasonText the cause alone, without the file's name.
+bool WriteFileReplacing(
+    const QString& path, const QByteArray& data, QString* errorText = nullptr, QString* reasonText = nullptr);
 
 // An empty marker file through WriteFileReplacing. A marker that cannot be written leaves its
 // request undone without a word; a link out of its folder is shown. False when not written.

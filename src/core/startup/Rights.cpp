@@ -1,7 +1,6 @@
 #include "core/startup/Rights.h"
 
 #include "core/base/Common.h"
-#include "core/base/Filecopy.h"
 #include "core/base/SmallFiles.h"
 #include "core/base/Syslog.h"
 #include "core/startup/Globals.h"
@@ -9,6 +8,7 @@
 #include "platform/db/values/Errors.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 TUserList UserList;
 TUserRecord CurrentUser;
@@ -125,19 +125,28 @@ bool LoadRightsFile()
     return true;
 }
 
-bool SaveRightsFile()
+bool SaveRightsFile(const QString& notSavedText)
 {
     const QString path = RightsFileName();
-    if (!AskClearReadOnly(path))
-        return false;
+    // The write protection set on the file itself is taken off at the worker's word; a drive or
+    // folder that refuses the write is told as such.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isSymLink() && !(info.permissions() & QFileDevice::WriteOwner)) {
+        if (!AskYesNo(QStringLiteral("Die Rechtedatei ist schreibgeschützt.\nSchreibschutz entfernen?")))
+            return false;
+        QFile::setPermissions(path, info.permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser);
+    }
     QString error;
+    QString reason;
     try {
-        if (WriteFileReplacing(path, EncodeRightsFile(UserList), &error))
+        if (WriteFileReplacing(path, EncodeRightsFile(UserList), &error, &reason))
             return true;
     } catch (const std::exception& settingsMissing) {
-        error = QString::fromUtf8(settingsMissing.what());
+        error = reason = QString::fromUtf8(settingsMissing.what());
     }
-    ShowErrorBox(error);
+    // Where, the log tells whoever mends it; the worker reads what was not done and why.
+    WriteSyslog(error);
+    ShowErrorBox(notSavedText + QLatin1Char('\n') + reason);
     return false;
 }
 
@@ -456,8 +465,13 @@ bool SetUserPassword(const QString& name, const QString& password)
     const int index = findUser(name);
     if (index < 0)
         return false;
+    const TUserRecord before = UserList[index];
     SetRecordPassword(UserList[index], password);
-    return SaveRightsFile();
+    if (SaveRightsFile(QStringLiteral("Das Passwort wurde nicht geändert.")))
+        return true;
+    // Not kept in memory either: the next save of another change would store it unseen.
+    UserList[index] = before;
+    return false;
 }
 
 bool SetUserPasswordAndLogin(const QString& name, const QString& password)

@@ -23,8 +23,9 @@ QString RightsLockFileName();
 // File and lock.
 // Reads the file; on failure shows the German error and returns false (the program cannot be used).
 bool LoadRightsFile();
-// Writes UserList in one step (a failed write leaves the old file); false with an error box.
-bool SaveRightsFile();
+// Writes UserList in one step (a failed write leaves the old file); false with an error box that
+// says notSavedText and why. A file whose write protection the worker keeps is not written, silently.
+bool SaveRightsFile(const QString& notSavedText = QStringLiteral("Die Änderung wurde nicht gespeichert."));
 // Creates Rights.lck and reads the file again, so edits start from what other users saved.
 bool LockRightsFile();
 void UnlockRightsFile();

@@ -14,6 +14,7 @@
 #include "core/startup/Rights.h"
 #include "core/startup/SettingsFiles.h"
 #include "platform/db/locks/SessionRegistry.h"
+#include "platform/db/values/Errors.h"
 #include "platform/ui/source/DataEditGuard.h"
 #include "shell/main/SplashForm.h"
 #include "shell/main/Tulomain.h"
@@ -58,6 +59,10 @@ void RemoveEmptyWorkFolders()
     for (const QString& folder : {data, ablg, data + QStringLiteral("_Sav"), ablg + QStringLiteral("_Sav")})
         QDir().rmdir(folder);
 }
+
+// Why the last OpenMandantDatabases failed, as the user reads it, and whether it told that itself.
+QString openRefusal;
+bool openRefusalTold = false;
 
 void EndProgram()
 {
@@ -139,6 +144,8 @@ bool OpenMandantDatabases()
     CallIfSet(dm.CloseDatabases);
     CloseClientDatabases();
     SetupMandantFolders(MandantNr);
+    openRefusal.clear();
+    openRefusalTold = false;
     DbVersion = ReadDbVersion();
     if (DbVersion < 240) {
         // The upgrade needs the program folder to itself; a refusal there would end the program.
@@ -146,10 +153,13 @@ bool OpenMandantDatabases()
             ShowErrorBox(QStringLiteral("Die Datenbanken von Mandant %1 müssen aktualisiert werden.\r"
                                         "Das ist nur möglich, wenn niemand sonst mit dem Programm arbeitet.")
                              .arg(MandantNr, 4, 10, QLatin1Char('0')));
+            openRefusalTold = true;
             return false;
         }
-        if (!AskYesNo(QStringLiteral("Datenbanken müssen aktualisiert werden! Wollen Sie forfahren?")))
+        if (!AskYesNo(QStringLiteral("Datenbanken müssen aktualisiert werden! Wollen Sie forfahren?"))) {
+            openRefusalTold = true;
             return false;
+        }
         const bool wasVisible = SplashForm && SplashForm->isVisible();
         if (!wasVisible)
             SetSplashVisible(true);
@@ -180,6 +190,14 @@ bool OpenMandantDatabases()
         WriteSyslog(QStringLiteral("OpenDataFiles OK"));
         CallIfSet(dm.EnableAutoRefresh);
         WriteSyslog(QStringLiteral("Startreread"));
+    } catch (const EAbort&) {
+        // The refusal was shown where it arose.
+        openRefusalTold = true;
+        return false;
+    } catch (const EDatabaseError& e) {
+        WriteSyslog(QStringLiteral("OpenDataFiles: ") + e.message());
+        openRefusal = e.message();
+        return false;
     } catch (const std::exception&) {
         return false;
     }
@@ -242,9 +260,17 @@ void Activate(int n, bool announce, bool reopen)
         const int previous = MandantNr;
         MandantNr = n;
         if (!OpenMandantDatabases()) {
-            ShowErrorBox(
-                QStringLiteral("Mandant %1 kann nicht aktiviert werden").arg(n, 4, 10, QLatin1Char('0')));
+            // One box with the cause; the lost session is told as everywhere else.
+            const QString cause = openRefusal;
+            if (cause == SessionLostText())
+                ShowErrorBox(cause);
+            else if (!openRefusalTold)
+                ShowErrorBox(
+                    QStringLiteral("Mandant %1 kann nicht aktiviert werden.").arg(n, 4, 10, QLatin1Char('0'))
+                    + (cause.isEmpty() ? QString() : QStringLiteral("\r") + cause));
             MandantNr = previous;
+            // The worker goes on with the client he was on, without a second box.
+            announce = false;
             if (!OpenMandantDatabases())
                 EndProgram();
         }
@@ -290,6 +316,13 @@ void SelectMandant(int n, bool announce, bool ensureOnly)
     // The switch closes every table: a record being typed is posted first, or the switch waits.
     if (!ensureOnly && !PostOpenEdits())
         return;
+    // A client whose data folder went (a share not reached, a folder moved) is not made anew over it.
+    if (!ensureOnly && !QFileInfo::exists(GetMandantDataPath(n))
+        && QFileInfo::exists(GetMandantAblgPath(n))) {
+        ShowErrorBox(QStringLiteral("Die Daten von Mandant %1 sind nicht vorhanden oder nicht erreichbar.")
+                         .arg(n, 4, 10, QLatin1Char('0')));
+        return;
+    }
     bool ok = true;
     if (!ClientInstalled(GetMandantDataPath(n))) {
         if (n >= 2 && !AskYesNo(QStringLiteral("Möchten Sie wirklich einen neuen Mandanten anlegen?")))

@@ -34,15 +34,19 @@ void Passwortndern1Click()
         dialog.setUserNameReadOnly(true);
         dialog.setHintText(QStringLiteral("Geben Sie bitte das neue Passwort ein."));
         dialog.setTitleText(QStringLiteral("Passwort-Änderung"));
-        dialog.setMaxAttempts(1); // the dialog closes after OK in every case
-        dialog.setChecker([](const QString& user, const QString& typed) {
+        dialog.setMaxAttempts(1); // the dialog closes after OK unless the password was not stored
+        dialog.setChecker([&dialog](const QString& user, const QString& typed) {
             const QString password = typed.trimmed();
             if (password.size() < 6) {
                 ShowErrorBox(QStringLiteral("Das Passwort muss mindestens 6 Zeichen lang sein!"));
                 return false;
             }
-            if (!SetUserPasswordAndLogin(user, password))
+            if (!SetUserPasswordAndLogin(user, password)) {
+                // Not stored (a full drive, no right to the file): told, and tried again once the
+                // cause is gone.
+                dialog.keepOpenThisTime();
                 return false;
+            }
             ShowNoticeBox(QStringLiteral("Neues Passwort wurde gespeichert."));
             return true;
         });

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <utility>
 
 LoginDialog::LoginDialog(QWidget* parent)
     : QDialog(parent)
@@ -107,6 +108,10 @@ void LoginDialog::OkClick()
         } catch (const std::exception& e) {
             failure = QString::fromUtf8(e.what());
         }
+    }
+    if (std::exchange(keepOpen_, false) && !allowed) {
+        edPassword->setFocus();
+        return;
     }
     edPassword->clear();
     if (allowed) {

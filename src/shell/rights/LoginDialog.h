@@ -29,6 +29,9 @@ public:
     void setUserNameReadOnly(bool readOnly);
     void setTitleText(const QString& text);
     void setHintText(const QString& text);
+    // Called by the checker before it refuses: this refusal was told in its own box and counts
+    // as no attempt; the dialog stays open with what was typed, to try again or cancel.
+    void keepOpenThisTime() { keepOpen_ = true; }
 
     QLabel* lbTitle;
     QLabel* lbHint;
@@ -48,4 +51,5 @@ private:
     Checker checker_;
     int maxAttempts_ = 3;
     int failed_ = 0;
+    bool keepOpen_ = false;
 };

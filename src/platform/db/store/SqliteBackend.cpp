@@ -630,7 +630,14 @@ void SqliteBackend::backupTo(const QString& filePath)
     QFile::remove(filePath);
     Stmt st(*this, QStringLiteral("VACUUM INTO ?"));
     bind(st, 1, filePath);
-    st.step();
+    try {
+        st.step();
+    } catch (const EDatabaseError& e) {
+        // The copy is no change to the client's database: the drive's reason alone.
+        if (e.code() != DbErrorCode::Io)
+            throw;
+        throw EDatabaseError(SqliteReasonText(sqlite3_extended_errcode(db_)), DbErrorCode::Io);
+    }
 }
 
 void SqliteBackend::whereClause(const ViewQuery& q, QVariantList& params, QString* text) const

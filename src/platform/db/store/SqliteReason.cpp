@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+
 QString SqliteReasonText(int resultCode)
 {
     switch (resultCode & 0xff) {
@@ -33,6 +35,30 @@ QString FileRefusalText(const QString& what, int resultCode)
     if ((resultCode & 0xff) == SQLITE_FULL)
         return DatabaseFileErrorText(resultCode);
     return what + QStringLiteral(": ") + SqliteReasonText(resultCode);
+}
+
+QString FileErrnoReasonText(int errnoValue)
+{
+    switch (errnoValue) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: // beyond what the drive lets a file grow to
+        return SqliteReasonText(SQLITE_FULL);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return SqliteReasonText(SQLITE_PERM);
+    case ENOENT:
+    case ENOTDIR:
+    case ENODEV:
+    case ENXIO:
+    case ESTALE:
+        return SqliteReasonText(SQLITE_CANTOPEN);
+    case ENOMEM:
+        return SqliteReasonText(SQLITE_NOMEM);
+    default:
+        return SqliteReasonText(SQLITE_IOERR);
+    }
 }
 
 QString DatabaseFileErrorText(int extendedCode)

@@ -12,6 +12,9 @@ QString SqliteReasonText(int resultCode);
 // Sitzungsliste … kann nicht bearbeitet werden"). A full drive is told as for the database file:
 // the worker makes room whichever file met it.
 QString FileRefusalText(const QString& what, int resultCode);
+// The same words for a refusal the system gave a plain file (its errno): a full drive, a missing
+// right, a folder gone, a read or write fault.
+QString FileErrnoReasonText(int errnoValue);
 
 // The whole sentence for the client's database file refusing a read or write; `extendedCode` is
 // SQLite's extended result code (a file deleted under the connection is told apart).
