@@ -629,6 +629,9 @@ void Database::giveBackDrawnIds(
                 tx.commit();
             }
         } catch (const EDatabaseError& e) {
+            // Another workstation holding the file is told as every wait for it is told.
+            if (e.code() == DbErrorCode::Busy || e.code() == DbErrorCode::TableLocked)
+                throw;
             // Dropping the row must not need a write: a number the file refuses to take back (a
             // full drive, a lost session) stays drawn, a gap in the numbers.
             WriteEngineLog(QStringLiteral("Nummer %1 von %2 nicht zurückgegeben: %3")
