@@ -9,6 +9,7 @@
 #include "core/base/Common.h"
 #include "core/base/CommonWindow.h"
 #include "core/base/Filecopy.h"
+#include "core/base/RunFailure.h"
 #include "core/startup/Globals.h"
 #include "core/startup/Hooks.h"
 #include "platform/db/locks/SessionRegistry.h"
@@ -722,10 +723,8 @@ bool TF_Datsich::restoreAllowed()
         return true;
     if (refusal.isEmpty())
         ShowErrorBox(otherUsersText);
-    else if (refusal == SessionLostText())
-        ShowErrorBox(refusal);
     else
-        ShowErrorBox(RestoreRefusedText(refusal));
+        ShowRunFailure(QString(), refusal, RestoreRefusedText(QString()));
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include "backup/DefUserFtp.h"
 #include "core/base/Common.h"
 #include "core/base/Filecopy.h"
+#include "core/base/RunFailure.h"
 #include "core/base/SmallFiles.h"
 #include "core/base/Syslog.h"
 #include "core/startup/ClientSession.h"
@@ -262,12 +263,11 @@ void Activate(int n, bool announce, bool reopen)
         if (!OpenMandantDatabases()) {
             // One box with the cause; the lost session is told as everywhere else.
             const QString cause = openRefusal;
-            if (cause == SessionLostText())
-                ShowErrorBox(cause);
-            else if (!openRefusalTold)
-                ShowErrorBox(
+            if (cause == SessionLostText() || !openRefusalTold)
+                ShowRunFailure(
                     QStringLiteral("Mandant %1 kann nicht aktiviert werden.").arg(n, 4, 10, QLatin1Char('0'))
-                    + (cause.isEmpty() ? QString() : QStringLiteral("\r") + cause));
+                        + (cause.isEmpty() ? QString() : QStringLiteral("\r")),
+                    cause);
             MandantNr = previous;
             // The worker goes on with the client he was on, without a second box.
             announce = false;
