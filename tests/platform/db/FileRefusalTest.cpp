@@ -3,10 +3,12 @@
 // words, and the caller can tell them apart by their code; once the file is back the row is stored.
 #include "EngineFixture.h"
 #include "platform/db/store/OtherWorkstationWait.h"
+#include "platform/db/store/SqliteReason.h"
 #include "platform/db/values/Errors.h"
 #include "support/FaultyDisk.h"
 #include "support/PlainGermanText.h"
 
+#include <cerrno>
 #include <memory>
 
 namespace
@@ -109,5 +111,26 @@ TEST_F(FileRefusal, ANewRowIsDroppedWhenItsNumberCannotBeGivenBack)
         EXPECT_EQ(db->rowCount("Kunden"), 0);
         // A number the file refused to take back is not given again.
         EXPECT_EQ(db->nextFreeId("Kunden", "K_ID"), id + c.nextAfter);
+    }
+}
+
+// A file outside the database (the rights file, a backup, an export) refused by the system: the
+// worker learns which of the causes he can act on it was.
+TEST(FileErrnoReason, EachCauseIsToldAsWhatTheWorkerCanDoAboutIt)
+{
+    const struct {
+        int error;
+        const char* text;
+    } cases[] = {
+        {ENOSPC, "Auf dem Laufwerk ist kein Platz mehr frei."},
+        {EDQUOT, "Auf dem Laufwerk ist kein Platz mehr frei."},
+        {EACCES, "Es fehlt das Recht, die Datei zu ändern."},
+        {EROFS, "Das Laufwerk ist schreibgeschützt."},
+        {ENOENT, "Die Datei ist nicht erreichbar."},
+        {EIO, "Das Laufwerk meldet einen Lese- oder Schreibfehler."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        EXPECT_EQ(FileErrnoReasonText(c.error).toStdString(), c.text);
     }
 }

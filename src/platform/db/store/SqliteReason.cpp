@@ -46,8 +46,9 @@ QString FileErrnoReasonText(int errnoValue)
         return SqliteReasonText(SQLITE_FULL);
     case EACCES:
     case EPERM:
-    case EROFS:
         return SqliteReasonText(SQLITE_PERM);
+    case EROFS: // the drive itself, not the worker's rights
+        return QStringLiteral("Das Laufwerk ist schreibgeschützt.");
     case ENOENT:
     case ENOTDIR:
     case ENODEV:
