@@ -155,7 +155,10 @@ TEST_F(ExportRunTest, AnOutputThatCannotBeWrittenIsAFailure)
     run.run();
     EXPECT_FALSE(run.succeeded());
     EXPECT_EQ(run.count(), 0);
-    EXPECT_EQ(boxes->texts().first(), "Kann Datei " + home.file("fehlt/ordner/x.txt") + " nicht erzeugen!");
+    // One box: the file the worker named, why it was refused, and the count.
+    EXPECT_EQ(boxes->texts(),
+        QStringList{"Kann Datei " + home.file("fehlt/ordner/x.txt")
+            + " nicht erzeugen!\rDie Datei ist nicht erreichbar.\r\rEs wurden 0 Datensätze übergeben."});
 }
 
 TEST_F(ExportRunTest, AWriteThatFailsIsAFailure)
@@ -166,9 +169,11 @@ TEST_F(ExportRunTest, AWriteThatFailsIsAFailure)
     EXPECT_FALSE(run.succeeded());
     EXPECT_EQ(run.status(), "fehlgeschlagen");
     EXPECT_EQ(run.count(), 0);
-    EXPECT_TRUE(boxes->texts().contains("Kann nicht in Datei /dev/full schreiben!"))
-        << boxes->texts().join('|').toStdString();
-    EXPECT_EQ(boxes->texts().last(), "Es wurden 0 Datensätze übergeben.");
+    // After the question about the folder, one box with the cause.
+    ASSERT_EQ(boxes->texts().size(), 2) << boxes->texts().join('|').toStdString();
+    EXPECT_EQ(boxes->texts().last(),
+        "Kann nicht in Datei /dev/full schreiben!\rAuf dem Laufwerk ist kein Platz mehr frei.\r\rEs wurden 0 "
+        "Datensätze übergeben.");
 }
 
 TEST_F(ExportRunTest, AnOutputPathOutsideTheFolderNeedsTheUsersYes)

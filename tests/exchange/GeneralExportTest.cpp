@@ -174,8 +174,22 @@ TEST_F(GeneralExportTest, AWriteThatFailsIsReportedAsAnError)
     setOutput(id, "/dev/full");
     boxes->enqueue(MessageAnswer::Yes); // the output lies outside the import/export folder
     EXPECT_FALSE(run(id));
+    // After the question about the folder, one box with the cause.
     EXPECT_EQ(boxes->texts().size(), 2);
-    EXPECT_EQ(boxes->texts().last(), "Es ist ein Fehler aufgetreten!");
+    EXPECT_EQ(
+        boxes->texts().last(), "Es ist ein Fehler aufgetreten!\rAuf dem Laufwerk ist kein Platz mehr frei.");
+}
+
+TEST_F(GeneralExportTest, AnOutputThatCannotBeCreatedIsToldInOneBoxWithItsCause)
+{
+    const int id = addDefinition({}, true);
+    addLine(id, 1, "K_Nr", "");
+    const QString path = imex("fehlt/Kunden.TXT");
+    setOutput(id, path);
+    EXPECT_FALSE(run(id));
+    EXPECT_EQ(boxes->texts(),
+        QStringList{"Kann Datei " + path
+            + " nicht erzeugen!\rDie Datei ist nicht erreichbar.\r\rEs ist ein Fehler aufgetreten!"});
 }
 
 TEST_F(GeneralExportTest, AnOutputOutsideTheFolderIsWrittenAfterYesOrAChoiceInTheDialog)

@@ -1,9 +1,9 @@
 #include "exchange/mail/MailingSend.h"
 
-#include "MailServerFixture.h"
 #include "exchange/mail/MailSettings.h"
 #include "exchange/mail/Mailing.h"
 #include "masterdata/AdressToolsFixture.h"
+#include "support/MailServerFixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -45,7 +45,13 @@ print(json.dumps(out))
 struct RecordedProgress : MailingProgress {
     QStringList statuses;
     QStringList lines;
-    void status(const QString& text) override { statuses << text; }
+    std::function<void(const QString&)> onStatus;
+    void status(const QString& text) override
+    {
+        statuses << text;
+        if (onStatus)
+            onStatus(text);
+    }
     void addLine(const QString& text) override { lines << text; }
 };
 
@@ -309,27 +315,61 @@ TEST_F(MailingSendTest, TheLoginGoesUnencryptedOnlyWhereTheUserAllowedIt)
     EXPECT_EQ(server.messages().first().user, server.user());
 }
 
-TEST_F(MailingSendTest, AProtocolThatCannotBeWrittenDoesNotTurnASentMessageIntoAFailure)
+// The protocol held by another workstation: found before the send, nothing leaves and nothing is
+// written; taken only while the message goes out, the message counts as sent and one box says
+// that it could not be noted.
+TEST_F(MailingSendTest, AProtocolThatCannotBeWrittenIsToldInOneBoxAndNeverHalfDone)
 {
     MailServerFixture server;
     ASSERT_TRUE(server.isRunning()) << server.failure().toStdString();
-    setMarks({1});
-    MailingInput input;
-    input.subject = QStringLiteral("Info");
-    RecordedProgress progress;
-    {
-        OtherSession bernd;
-        bernd.locks.lockTable(MandantDataPath, QStringLiteral("AdrProto"), true);
-        EXPECT_TRUE(SendMailing(input, true, serverOf(server), progress));
+    struct Case {
+        const char* what;
+        const char* lockedAt; // the status at which the other workstation takes the protocol
+        bool sent;
+        QList<int> marksAfter;
+        QString toldFirst;
+    };
+    const Case cases[] = {
+        {"held before the send", "Verbinden...", false, {1, 2},
+            QStringLiteral("Versand konnte nicht durchgeführt werden\r")},
+        {"taken while sending", "Nachricht senden...", true, {1},
+            QStringLiteral("Nachricht wurde versendet\r\rDer Versand konnte nicht in den Adress-Protokollen "
+                           "notiert werden:\r")},
+    };
+    OtherSession bernd;
+    int sent = 0;
+    for (const Case& c : cases) {
+        setMarks({1, 2});
+        boxes->clear();
+        MailingInput input;
+        input.subject = QStringLiteral("Info");
+        bool held = false;
+        const auto hold = [&] {
+            bernd.locks.lockTable(MandantDataPath, QStringLiteral("AdrProto"), false);
+            held = true;
+        };
+        if (c.lockedAt == QLatin1String("Verbinden..."))
+            hold();
+        RecordedProgress progress;
+        progress.onStatus = [&](const QString& status) {
+            if (status == QLatin1String(c.lockedAt) && !held)
+                hold();
+        };
+        EXPECT_EQ(SendMailing(input, true, serverOf(server), progress), c.sent) << c.what;
+        sent += c.sent ? 1 : 0;
+        EXPECT_EQ(server.messages().size(), sent) << c.what;
+        ASSERT_EQ(boxes->count(), 1) << c.what << ": " << boxes->texts().join('|').toStdString();
+        EXPECT_EQ(boxes->last().kind, MessageKind::Error) << c.what;
+        EXPECT_TRUE(boxes->last().text.startsWith(c.toldFirst)) << boxes->last().text.toStdString();
+        // The cause, without the table's name.
+        EXPECT_TRUE(boxes->last().text.endsWith(QStringLiteral("von einem anderen Benutzer gesperrt. Bitte "
+                                                               "versuchen Sie es später erneut.")))
+            << boxes->last().text.toStdString();
+        if (held)
+            bernd.locks.unlockTable(MandantDataPath, QStringLiteral("AdrProto"), false);
+        EXPECT_TRUE(protocolRows().isEmpty()) << c.what;
+        EXPECT_EQ(markedNumbers(), c.marksAfter) << c.what;
     }
-    EXPECT_EQ(server.messages().size(), 1);
-    EXPECT_EQ(progress.lines.last(), QStringLiteral("Versand OK"));
-    ASSERT_EQ(boxes->count(), 2);
-    EXPECT_EQ(boxes->texts().first(), QStringLiteral("Nachricht wurde versendet"));
-    EXPECT_EQ(boxes->last().kind, MessageKind::Error);
-    EXPECT_TRUE(
-        boxes->last().text.startsWith(QStringLiteral("Der Versand konnte nicht in den Adress-Protokollen")));
-    EXPECT_TRUE(protocolRows().isEmpty());
 }
 
 TEST_F(MailingSendTest, TheWindowSendsOnceAndNotesTheSendOnlyWhenAskedTo)

@@ -261,8 +261,9 @@ TEST_F(Generation, OtherWorkstationsAreKeptFromTheActivitiesOnlyWhileATourDayIsW
         ADD_FAILURE() << "written past another session's lock";
     } catch (const EDatabaseError& e) {
         EXPECT_EQ(e.code(), DbErrorCode::TableLocked);
-        EXPECT_EQ(
-            e.message(), QStringLiteral("Die Tabelle TglObj.DB ist von einem anderen Benutzer gesperrt."));
+        EXPECT_EQ(e.message(),
+            QStringLiteral("Die Daten sind gerade von einem anderen Benutzer gesperrt. Bitte versuchen Sie "
+                           "es später erneut."));
     }
     EXPECT_EQ(rowCount(QStringLiteral("TglTour.DB")), 0);
     sessions.otherLocks.unlockTable(MandantDataPath, QStringLiteral("TglObj.DB"), false);

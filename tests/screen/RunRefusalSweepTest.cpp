@@ -1,14 +1,18 @@
-// Every run over many rows the worker starts from a window: the import, the export, the recurring
-// invoice run, the move into the archive and the day-list generation, each under a full drive,
-// a read-only folder, a lost session, another workstation writing and a data folder gone. A run
-// that cannot write tells it in one box, in plain German, as what it is, and leaves the rows as
-// they were; a run that only reads goes through or refuses whole; and its window can be left.
+// Every run over many rows the worker starts from a window: the import, the export, the mailing,
+// the recurring invoice run, the move into the archive and the day-list generation, each under a
+// full drive, a read-only folder, a lost session, another workstation writing and a data folder
+// gone; the mailing also under a mail server that refuses the message or goes away while it is
+// sent. A run that cannot write tells it in one box, in plain German, as what it is, and leaves the
+// rows as they were (no mail left either); a run that only reads goes through or refuses whole, its
+// file at most begun; and its window can be left.
 #include "MenuSweep.h"
 #include "core/data/Datamod1.h"
 #include "core/startup/Globals.h"
 #include "core/startup/Hooks.h"
 #include "exchange/exports/ExecExport.h"
 #include "exchange/imports/ExecImport.h"
+#include "exchange/mail/MailSettings.h"
+#include "exchange/mail/Mailing.h"
 #include "planning/generation/TaglistGeneration.h"
 #include "platform/db/locks/SessionRegistry.h"
 #include "platform/db/store/OtherWorkstationWait.h"
@@ -18,14 +22,17 @@
 #include "support/DroppedSessions.h"
 #include "support/FaultyDisk.h"
 #include "support/FreshProgramFolder.h"
+#include "support/MailServerFixture.h"
 #include "support/ModalScript.h"
 #include "support/PlainGermanText.h"
+#include "support/WriteProtection.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -40,12 +47,16 @@
 namespace runrefusals
 {
 
+using MailContent = MailServerFixture::Options::Content;
+
 struct Refusal {
     const char* name;
     DiskFault fault;
     bool lostSession;
     bool folderGone;
     const char* told; // what the box says, in the worker's words
+    // The mail server's answer to the message; only roads that send mail meet another one.
+    MailContent mail = MailContent::Take;
 };
 
 const Refusal kRefusals[] = {
@@ -55,6 +66,17 @@ const Refusal kRefusals[] = {
     {"lost session", DiskFault::None, true, false, "neu starten"},
     {"other workstation", DiskFault::Busy, false, false, "anderen Benutzer"},
     {"data folder gone", DiskFault::None, false, true, "nicht mehr vorhanden|nicht erreichbar"},
+    {"mail server refuses", DiskFault::None, false, false, "^Versand konnte nicht durchgeführt werden$",
+        MailContent::Refuse},
+    {"mail server goes away", DiskFault::None, false, false, "^Versand konnte nicht durchgeführt werden$",
+        MailContent::GoAway},
+};
+
+// The mail server the mailing sends to; a refusal may put another in its place for a while.
+struct MailServers {
+    MailServerFixture taking;
+    std::unique_ptr<MailServerFixture> other;
+    const MailServerFixture& current() const { return other ? *other : taking; }
 };
 
 // Records every box; questions are answered as a worker who wants the run and no backup.
@@ -100,18 +122,26 @@ struct Road {
     QStringList files;
     // Only reads the database: under a refusal of its files it may go through.
     bool readsOnly = false;
+    // Sends mail: what left is part of what it did.
+    bool mails = false;
+    // Boxes that are steps of the road, shown before the run does anything.
+    QStringList steps;
 };
 
-QStringList Snapshot(const Road& road)
+QByteArray FileBytes(const QString& name)
+{
+    QFile file(MandantImexPath + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+}
+
+// The rows the run writes, and the mails that left.
+QStringList Snapshot(const Road& road, const MailServers& mail)
 {
     QStringList all;
     for (const QString& t : road.tables)
         all << t + QStringLiteral(": ") + RowsOf(t.section(u':', 0, 0), t.section(u':', 1)).join(u'\n');
-    for (const QString& f : road.files) {
-        QFile file(MandantImexPath + f);
-        all << f + QStringLiteral(": ")
-                + (file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll().toHex()) : QString());
-    }
+    if (road.mails)
+        all << QStringLiteral("mails: %1").arg(mail.taking.messages().size());
     return all;
 }
 
@@ -140,7 +170,7 @@ void WriteImex(const QString& name, const QByteArray& bytes)
     f.write(bytes);
 }
 
-std::vector<Road> Roads()
+std::vector<Road> Roads(const MailServers& mail)
 {
     const QDate today = QDate::currentDate();
     const QDate month(today.year(), today.month(), 1);
@@ -161,13 +191,43 @@ std::vector<Road> Roads()
     roads.push_back(
         {"export", [] { WriteImex(QStringLiteral("Kunden.exp"), "1:K_Nr=Nr>\r\n2:K_Match=Match\r\n"); },
             [] {
-                QFile::remove(MandantImexPath + QStringLiteral("Kunden.txt"));
                 QObject scope;
                 ModalScript user({ClickWhenReady(scope, "BtnSchliessen")});
                 RunExport(DataModule1->TabKunden, QStringLiteral("Datenexport : Kundendaten"),
                     QStringLiteral("Kunden.exp"), 0, 0, QString(), QStringLiteral("Kunden.txt"));
             },
             {}, {QStringLiteral("Kunden.txt")}, true});
+    roads.push_back({"mailing",
+        [] {
+            AddRows({{"Adress.DB",
+                {{"A_ID", 80}, {"A_Nr", 80}, {"A_Email", "hausverwaltung@example.com"},
+                    {"A_Selected", true}}}});
+            MailCnfRec = TMailCnfRec();
+            MailCnfRec.MailHost = QStringLiteral("127.0.0.1");
+            MailCnfRec.MailSenderName = QStringLiteral("Hausmeisterei");
+            MailCnfRec.MailSenderAddress = QStringLiteral("info@hausmeisterei.example");
+            ASSERT_TRUE(SaveMailSettings());
+        },
+        [&mail] {
+            QObject scope;
+            ModalScript user({[&mail](QWidget* modal) {
+                                  auto* window = qobject_cast<TF_Mailing*>(modal);
+                                  ASSERT_NE(window, nullptr);
+                                  window->serverFor = [&mail](const TMailCnfRec& settings) {
+                                      SmtpConnection server = MailServerConnection(settings);
+                                      server.port = mail.current().port();
+                                      return server;
+                                  };
+                                  QTest::keyClicks(window->EditBetreff, QStringLiteral("Rundschreiben"));
+                                  QTest::mouseClick(window->btnSenden, Qt::LeftButton);
+                              },
+                ClickWhenReady(scope, "btnClose")});
+            ShowMailing();
+        },
+        {QStringLiteral("TuloDB:Adress.DB"), QStringLiteral("TuloDB:AdrProto.DB")}, {}, false, true,
+        {QStringLiteral(
+            "Wenn Ihre Internet-Verbindung nicht automatisch gestartet\rwird, müssen Sie sie jetzt "
+            "manuell aktivieren!")}});
     roads.push_back({"recurring invoices",
         [month] {
             // A monthly calendar whose day this month is the 1st, and one template due on it.
@@ -257,16 +317,42 @@ private:
     QString folder_;
 };
 
-// One start of the road under the refusal; what is wrong goes to `wrong`.
+// The boxes of one start, without the road's own steps; the file the worker named may stand in them.
+QStringList Told(const Road& road, const QStringList& boxes)
+{
+    QStringList told;
+    for (QString text : boxes) {
+        if (road.steps.contains(text))
+            continue;
+        for (const QString& f : road.files)
+            text.replace(MandantImexPath + f, QStringLiteral("(Datei)"));
+        told << text;
+    }
+    return told;
+}
+
+// One start of the road under the refusal; what is wrong goes to `wrong`. `done` holds what a run
+// of a road that only reads gives without a fault: its rows and boxes, and its files.
 void RunRefused(const Road& road, const Refusal& r, const QStringList& done, const QStringList& doneTold,
-    Boxes& boxes, QStringList& wrong, QStringList& told)
+    const QMap<QString, QByteArray>& doneFiles, MailServers& mail, Boxes& boxes, QStringList& wrong,
+    QStringList& told)
 {
     const QString where = QLatin1String(road.name) + QStringLiteral(" / ") + QLatin1String(r.name);
-    const QStringList before = Snapshot(road);
+    const QStringList before = Snapshot(road, mail);
+    QMap<QString, QByteArray> filesBefore;
+    for (const QString& f : road.files)
+        filesBefore.insert(f, FileBytes(f));
     const std::set<QWidget*> shown = ShownWindows();
     boxes.told.clear();
     {
         const ScopedDiskFault fault(r.fault);
+        // A full drive refuses every file, the worker's own too.
+        std::optional<ScopedFileSizeLimit> full;
+        if (r.fault == DiskFault::FullDrive)
+            full.emplace(0);
+        std::optional<ScopedWriteProtection> readOnly;
+        if (r.fault == DiskFault::ReadOnlyFolder)
+            readOnly.emplace(MandantImexPath);
         // Another workstation's write is not waited for here: the refusal is the same after 10 s.
         std::optional<WithoutOtherWorkstationWait> noWait;
         if (r.fault == DiskFault::Busy)
@@ -276,35 +362,52 @@ void RunRefused(const Road& road, const Refusal& r, const QStringList& done, con
         std::optional<GoneFolder> gone;
         if (r.folderGone)
             gone.emplace();
+        if (r.mail != MailContent::Take) {
+            MailServerFixture::Options answer;
+            answer.content = r.mail;
+            mail.other = std::make_unique<MailServerFixture>(answer);
+            EXPECT_TRUE(mail.other->isRunning()) << mail.other->failure().toStdString();
+        }
         road.start();
         QApplication::processEvents();
+        mail.other.reset();
     }
     if (r.lostSession) {
         SessionRegistry::instance().stop();
         SessionRegistry::instance().start(NetdirPath, QStringLiteral("Chef"));
     }
     QApplication::processEvents();
-    const QStringList after = Snapshot(road);
-    for (const QString& text : boxes.told) {
+    const QStringList after = Snapshot(road, mail);
+    const QStringList shownTexts = Told(road, boxes.told);
+    for (const QString& text : shownTexts) {
         told << where + QStringLiteral(": ") + text;
         if (const QString part = UnplainPart(text); !part.isEmpty())
             wrong << where + QStringLiteral(" names \"") + part + QStringLiteral("\": ") + text;
     }
-    const bool wentThrough = road.readsOnly && after == done && boxes.told == doneTold;
+    bool filesAsDone = true;
+    for (const QString& f : road.files) {
+        const QByteArray now = FileBytes(f);
+        filesAsDone = filesAsDone && now == doneFiles.value(f);
+        // A file the run replaces may be left begun, never with a line it did not take whole.
+        if (now != filesBefore.value(f) && !(doneFiles.value(f).startsWith(now) && now.endsWith("\r\n"))
+            && !now.isEmpty())
+            wrong << where + QStringLiteral(": %1 left as neither before nor begun").arg(f);
+    }
+    const bool wentThrough = road.readsOnly && after == done && filesAsDone && shownTexts == doneTold;
     if (!wentThrough) {
         if (after != before)
             wrong << where + QStringLiteral(": half done or changed although refused");
-        if (boxes.told.size() != 1)
-            wrong << where + QStringLiteral(": %1 boxes: ").arg(boxes.told.size())
-                    + boxes.told.join(QLatin1Char('|'));
-        else if (!QRegularExpression(QString::fromUtf8(r.told)).match(boxes.told.first()).hasMatch())
-            wrong << where + QStringLiteral(" not told as such: ") + boxes.told.first();
+        if (shownTexts.size() != 1)
+            wrong << where + QStringLiteral(": %1 boxes: ").arg(shownTexts.size())
+                    + shownTexts.join(QLatin1Char('|'));
+        else if (!QRegularExpression(QString::fromUtf8(r.told)).match(shownTexts.first()).hasMatch())
+            wrong << where + QStringLiteral(" not told as such: ") + shownTexts.first();
         // A lost session is told by the box every window shows for it; nothing else names the
         // program's own lock store.
-        else if (r.lostSession ? boxes.told.first() != SessionLostText()
-                               : boxes.told.first().contains(
+        else if (r.lostSession ? shownTexts.first() != SessionLostText()
+                               : shownTexts.first().contains(
                                    QRegularExpression(QStringLiteral("Sitzungsliste|Netzverzeichnis"))))
-            wrong << where + QStringLiteral(" not in the worker's words: ") + boxes.told.first();
+            wrong << where + QStringLiteral(" not in the worker's words: ") + shownTexts.first();
     }
     if (QApplication::activeModalWidget() || ShownWindows() != shown)
         wrong << where + QStringLiteral(": a window of the run stayed open");
@@ -324,30 +427,36 @@ TEST_F(RunRefusalSweep, EveryRunThatIsRefusedTellsTheCauseOnceAndLeavesTheRowsAs
     QStringList wrong;
     QStringList told;
     const std::shared_ptr<MessageBackend> previous = InstallMessageBackend(boxes);
+    MailServers mail;
+    ASSERT_TRUE(mail.taking.isRunning()) << mail.taking.failure().toStdString();
     AppHooks().shell.RunMessageLoop = [&]() -> int {
         AddFirstRows();
-        for (const Road& road : Roads()) {
+        for (const Road& road : Roads(mail)) {
             SCOPED_TRACE(road.name);
             road.prepare();
             // A run that only reads is done first without a fault: what it gives is what it must
             // give under a fault, or nothing.
             QStringList done;
             QStringList doneTold;
+            QMap<QString, QByteArray> doneFiles;
             if (road.readsOnly) {
                 boxes->told.clear();
                 road.start();
-                done = Snapshot(road);
-                doneTold = boxes->told;
+                done = Snapshot(road, mail);
+                doneTold = Told(road, boxes->told);
+                for (const QString& f : road.files)
+                    doneFiles.insert(f, FileBytes(f));
             }
             for (const Refusal& r : kRefusals)
-                RunRefused(road, r, done, doneTold, *boxes, wrong, told);
+                if (road.mails || r.mail == MailContent::Take)
+                    RunRefused(road, r, done, doneTold, doneFiles, mail, *boxes, wrong, told);
             if (!road.readsOnly) {
                 // Without a fault the run does its work: the sweep sees the rows it would write.
-                const QStringList before = Snapshot(road);
+                const QStringList before = Snapshot(road, mail);
                 boxes->told.clear();
                 road.start();
-                EXPECT_NE(Snapshot(road), before) << road.name << " wrote nothing";
-                for (const QString& text : boxes->told)
+                EXPECT_NE(Snapshot(road, mail), before) << road.name << " wrote nothing";
+                for (const QString& text : Told(road, boxes->told))
                     told << QLatin1String(road.name) + QStringLiteral(" / no fault: ") + text;
             }
         }

@@ -2,11 +2,14 @@
 
 #include "core/base/Common.h"
 #include "core/base/ReplacingFile.h"
+#include "platform/db/store/SqliteReason.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+
+#include <cerrno>
 
 QString DecodeSettingsText(const QByteArray& bytes)
 {
@@ -44,6 +47,19 @@ bool IsReadOnlyFile(const QString& path)
 {
     const QFileInfo info(path);
     return info.exists() && (!info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner));
+}
+
+QString FileWriteRefusalText(const QString& path, int errnoValue)
+{
+    if (errnoValue == EACCES || errnoValue == EPERM) {
+        if (IsReadOnlyFile(path))
+            return QStringLiteral("Die Datei ist schreibgeschützt.");
+        if (IsReadOnlyFile(QFileInfo(path).absolutePath()))
+            return QStringLiteral("Der Ordner ist schreibgeschützt.");
+    }
+    if (errnoValue == EROFS)
+        return QStringLiteral("Das Laufwerk ist schreibgeschützt.");
+    return FileErrnoReasonText(errnoValue != 0 ? errnoValue : EIO);
 }
 
 bool WriteFileReplacing(const QString& path, const QByteArray& data, QString* errorText, QString* reasonText)

@@ -16,6 +16,10 @@ SmallFileRead ReadSettingsLines(const QString& path, QStringList& lines);
 // The file exists and is write-protected (no owner write permission, or not writable for this user).
 bool IsReadOnlyFile(const QString& path);
 
+// Why a file the worker named could not be created or written (the errno of the refused call),
+// without its name: a write-protected file or folder is told as such, else as the system gave it.
+QString FileWriteRefusalText(const QString& path, int errnoValue);
+
 // Replaces the file in one step through ReplacingFile, so a crash or a full disk leaves the old
 // content and a link out of the file's folder is refused. A read-only file is not replaced. On
 // failure errorText holds the German message, reasonText the cause alone, without the file's name.

@@ -2,6 +2,7 @@
 
 #include "core/base/Common.h"
 #include "core/base/NoFollowFile.h"
+#include "core/base/SmallFiles.h"
 #include "exchange/DataFilePolicy.h"
 #include "exchange/ExchangeText.h"
 #include "exchange/FormatWidth.h"
@@ -18,6 +19,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <cerrno>
 #include <utility>
 #include <vector>
 
@@ -255,14 +257,20 @@ public:
     }
     bool flush()
     {
+        errno = 0;
         const bool ok = file_.write(buffer_) == buffer_.size();
+        if (!ok)
+            failedErrno_ = errno;
         buffer_.clear();
         return ok;
     }
+    // Why the last block could not be written; 0 when the system did not say.
+    int failedErrno() const { return failedErrno_; }
 
 private:
     QFile& file_;
     QByteArray buffer_;
+    int failedErrno_ = 0;
 };
 
 } // namespace
@@ -339,9 +347,13 @@ void ExportRun::run()
 
         show(view_.topLine, QStringLiteral("Export in Datei %1").arg(dataPath_));
         int count = 0;
+        // One box tells a failed file with its cause and the count the run gives with it.
+        QString failure;
         QFile file;
+        errno = 0;
         if (!OpenWithoutLinks(file, target, QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-            ShowErrorBox(QStringLiteral("Kann Datei %1 nicht erzeugen!").arg(dataPath_));
+            failure = QStringLiteral("Kann Datei %1 nicht erzeugen!\r").arg(dataPath_)
+                + FileWriteRefusalText(target, errno);
         } else {
             LineWriter out(file);
             bool written = true;
@@ -387,17 +399,23 @@ void ExportRun::run()
                 // A cancel keeps the lines built so far.
                 written = written && out.flush();
             }
+            const int writeErrno = written ? 0 : out.failedErrno();
             file.close();
             if (written && file.error() != QFileDevice::NoError)
                 written = false;
-            if (!written)
-                ShowErrorBox(QStringLiteral("Kann nicht in Datei %1 schreiben!").arg(dataPath_));
-            // A file that was not written whole counts nothing.
-            if (!written)
+            if (!written) {
+                failure = QStringLiteral("Kann nicht in Datei %1 schreiben!\r").arg(dataPath_)
+                    + FileWriteRefusalText(target, writeErrno != 0 ? writeErrno : errno);
+                // A file that was not written whole counts nothing.
                 count = 0;
+            }
         }
         count_ = count;
-        ShowNoticeBox(QStringLiteral("Es wurden %1 Datensätze übergeben.").arg(count));
+        const QString told = QStringLiteral("Es wurden %1 Datensätze übergeben.").arg(count);
+        if (failure.isEmpty())
+            ShowNoticeBox(told);
+        else
+            ShowErrorBox(failure + QStringLiteral("\r\r") + told);
         show(view_.bottomLine, QString());
         if (count == 0)
             status_ = kExportFailed;

@@ -2,6 +2,7 @@
 
 #include "core/base/Common.h"
 #include "core/base/NoFollowFile.h"
+#include "core/base/SmallFiles.h"
 #include "core/data/RowValues.h"
 #include "exchange/DataFilePolicy.h"
 #include "exchange/ExchangeText.h"
@@ -14,6 +15,7 @@
 
 #include <QFile>
 
+#include <cerrno>
 #include <vector>
 
 namespace
@@ -88,16 +90,24 @@ bool RunGeneralExport(const QString& databaseName, const QString& definitionsTab
                 return false;
         }
         QFile file;
+        errno = 0;
         if (path.isEmpty() || !OpenWithoutLinks(file, target, QIODevice::WriteOnly)) {
-            ShowErrorBox(QStringLiteral("Kann Datei %1 nicht erzeugen!").arg(path));
-            ShowErrorBox(QStringLiteral("Es ist ein Fehler aufgetreten!"));
+            // One failure, one box: the file, why it was refused, and the run's end.
+            const QString cause = path.isEmpty() ? QString() : FileWriteRefusalText(target, errno) + u'\r';
+            ShowErrorBox(QStringLiteral("Kann Datei %1 nicht erzeugen!\r").arg(path) + cause
+                + QStringLiteral("\rEs ist ein Fehler aufgetreten!"));
             return false;
         }
+        int failedErrno = 0;
         const auto write = [&](QString line) {
             if (line.endsWith(sep))
                 line.chop(sep.size());
             const QByteArray bytes = ExchangeTextToBytes(line) + "\r\n";
-            return file.write(bytes) == bytes.size();
+            errno = 0;
+            const bool written = file.write(bytes) == bytes.size();
+            if (!written)
+                failedErrno = errno;
+            return written;
         };
         bool ok = true;
         if (RowValue::Bool(defs, u"EK_Headline"))
@@ -111,14 +121,24 @@ bool RunGeneralExport(const QString& databaseName, const QString& definitionsTab
             if (ok)
                 ++count;
         }
+        if (ok) {
+            // The buffered lines reach the drive here.
+            errno = 0;
+            ok = file.flush();
+            failedErrno = errno;
+        }
         file.close();
-        ok = ok && file.error() == QFileDevice::NoError;
+        if (ok && file.error() != QFileDevice::NoError) {
+            ok = false;
+            failedErrno = errno;
+        }
         if (ok)
             ShowNoticeBox(
                 QStringLiteral("Der Datenexport wurde ausgeführt.\rEs wurden %1 Datensätze exportiert")
                     .arg(count));
         else
-            ShowErrorBox(QStringLiteral("Es ist ein Fehler aufgetreten!"));
+            ShowErrorBox(QStringLiteral("Es ist ein Fehler aufgetreten!\r")
+                + FileWriteRefusalText(target, failedErrno));
         return ok;
     } catch (const EDatabaseError& e) {
         ShowErrorBox(e.message());

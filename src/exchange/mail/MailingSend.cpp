@@ -1,6 +1,7 @@
 #include "exchange/mail/MailingSend.h"
 
 #include "core/base/Common.h"
+#include "core/base/RunFailure.h"
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
 #include "exchange/mail/MailAddress.h"
@@ -64,28 +65,30 @@ QList<MailingAddress> markedAddresses(Table* t, MailingProgress& progress)
     return list;
 }
 
-void clearMark(Table* t, const MailingAddress& a, MailingProgress& progress)
+// What the mailing writes in one transaction: the marks of the refused addresses cleared and, for
+// the noted ones, a protocol row each. Kept only when `keep` is set; otherwise taken back, which
+// tries the writes before anything leaves: a drive, a right or another workstation that would
+// refuse them refuses the mailing while it can still be refused whole.
+void storeMailing(const QList<MailingAddress>& refused, const QList<MailingAddress>& noted,
+    const QString& subject, bool keep)
 {
-    try {
-        if (!t->locate(QStringLiteral("A_ID"), a.id))
-            return;
-        t->edit();
-        t->fieldByName(QStringLiteral("A_Selected"))->setAsBoolean(false);
-        t->post();
-    } catch (const EDatabaseError& e) {
-        t->cancel();
-        progress.addLine(e.message());
-    }
-}
-
-// One protocol row per address, all or none.
-void noteMailing(const QList<MailingAddress>& sentTo, const QString& subject)
-{
-    Table proto(DataModule1->TabAdress->databaseName(), QStringLiteral("AdrProto.DB"));
+    if (refused.isEmpty() && noted.isEmpty())
+        return;
+    const QString database = DataModule1->TabAdress->databaseName();
+    Table adr(database, DataModule1->TabAdress->tableName());
+    Table proto(database, QStringLiteral("AdrProto.DB"));
+    adr.open();
     proto.open();
     const QString text = subject.isEmpty() ? QStringLiteral("Mailing verschickt") : subject;
-    Transaction transaction(proto.database());
-    for (const MailingAddress& a : sentTo) {
+    Transaction transaction(adr.database());
+    for (const MailingAddress& a : refused) {
+        if (!adr.locate(QStringLiteral("A_ID"), a.id))
+            continue;
+        adr.edit();
+        adr.fieldByName(QStringLiteral("A_Selected"))->setAsBoolean(false);
+        adr.post();
+    }
+    for (const MailingAddress& a : noted) {
         proto.append();
         SetNextFreeID(proto, QStringLiteral("AP_ID"));
         proto.fieldByName(QStringLiteral("AP_Adr"))->setAsInteger(a.id);
@@ -95,10 +98,15 @@ void noteMailing(const QList<MailingAddress>& sentTo, const QString& subject)
         proto.fieldByName(QStringLiteral("AP_Text"))->setAsString(text);
         proto.post();
     }
-    transaction.commit();
-    if (F_Adress && F_Adress->TabProto->isActive())
+    if (keep)
+        transaction.commit();
+    else
+        transaction.rollback();
+    if (keep && !noted.isEmpty() && F_Adress && F_Adress->TabProto->isActive())
         F_Adress->TabProto->refresh();
 }
+
+const QString kNotSent = QStringLiteral("Versand konnte nicht durchgeführt werden");
 
 } // namespace
 
@@ -139,6 +147,7 @@ bool SendMailing(
 
     Table* t = DataModule1->TabAdress;
     QList<MailingAddress> sentTo;
+    QList<MailingAddress> refused;
     QStringList blindCopies;
     try {
         t->checkBrowseMode();
@@ -151,11 +160,15 @@ bool SendMailing(
                 blindCopies << TrimMailAddress(a.email);
             } else {
                 progress.addLine(QStringLiteral("FEHLER in Adresse ") + QString::number(a.nr));
-                clearMark(t, a, progress);
+                refused << a;
             }
         }
-    } catch (const EDatabaseError& e) {
-        ShowErrorBox(e.message());
+        // Nothing leaves while what it writes would be refused.
+        storeMailing(refused, note ? sentTo : QList<MailingAddress>(), message.subject, false);
+        if (!refused.isEmpty())
+            storeMailing(refused, {}, message.subject, true);
+    } catch (const std::exception& e) {
+        ShowRunFailure(kNotSent + u'\r', ExceptionText(e));
         return false;
     }
 
@@ -178,26 +191,25 @@ bool SendMailing(
     if (sent) {
         for (const MailingAddress& a : sentTo)
             progress.addLine(a.email);
-        // The message is out: a protocol that cannot be written is reported on its own.
+        // The message is out: a protocol that cannot be written after all is told with it.
         QString notWritten;
         if (note) {
             try {
-                noteMailing(sentTo, message.subject);
-            } catch (const EDatabaseError& e) {
-                notWritten = e.message();
+                storeMailing({}, sentTo, message.subject, true);
             } catch (const std::exception& e) {
-                notWritten = QString::fromUtf8(e.what());
+                notWritten = ExceptionText(e);
             }
         }
         progress.addLine(QStringLiteral("Versand OK"));
-        ShowNoticeBox(QStringLiteral("Nachricht wurde versendet"));
-        if (!notWritten.isEmpty())
-            ShowErrorBox(
-                QStringLiteral("Der Versand konnte nicht in den Adress-Protokollen notiert werden:\n")
+        if (notWritten.isEmpty())
+            ShowNoticeBox(QStringLiteral("Nachricht wurde versendet"));
+        else
+            ShowErrorBox(QStringLiteral("Nachricht wurde versendet\r\rDer Versand konnte nicht in den "
+                                        "Adress-Protokollen notiert werden:\r")
                 + notWritten);
     } else {
         progress.addLine(client.lastError());
-        ShowErrorBox(QStringLiteral("Versand konnte nicht durchgeführt werden"));
+        ShowErrorBox(kNotSent);
     }
     progress.status(QStringLiteral("Abmelden..."));
     client.disconnect();

@@ -43,7 +43,9 @@ SmtpConnection MailServerConnection(const TMailCnfRec& settings);
 // Sends one message to the sender's own address with every marked address of the data module's
 // address table as a blind copy, from the current mail settings. Addresses that fail the check are
 // logged, left out and unmarked. When note is set, every address the message went to gets a
-// protocol row of the kind "Mailing". Failures are reported in boxes. The address table's filter is
-// put back on every way out. True when the message was sent.
+// protocol row of the kind "Mailing". What the mailing writes is tried before the message leaves: a
+// write that would be refused refuses the mailing whole, in one box with its cause. Failures are
+// reported in one box each. The address table's filter is put back on every way out. True when the
+// message was sent.
 bool SendMailing(
     const MailingInput& input, bool note, const SmtpConnection& server, MailingProgress& progress);

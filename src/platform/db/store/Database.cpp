@@ -660,7 +660,9 @@ void Database::checkWritable(const QStringList& tables)
     const QString locked = LockManager::instance().firstTableLockedByOther(folder_, asked);
     if (!locked.isEmpty())
         throw EDatabaseError(
-            QStringLiteral("Die Tabelle %1 ist von einem anderen Benutzer gesperrt.").arg(locked),
+            QStringLiteral(
+                "Die Daten sind gerade von einem anderen Benutzer gesperrt. Bitte versuchen Sie es "
+                "später erneut."),
             DbErrorCode::TableLocked);
     if (inTx)
         for (const QString& table : std::as_const(asked))

@@ -1,4 +1,4 @@
-#include "MailServerFixture.h"
+#include "support/MailServerFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +13,7 @@ namespace
 
 const char* smtpServerScript = R"PY(
 import asyncio, json, os, sys
-outdir, tls, login, user, password, cert, plainauth = sys.argv[1:8]
+outdir, tls, login, user, password, cert, plainauth, content = sys.argv[1:9]
 from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
 
 context = None
@@ -52,6 +52,10 @@ def authenticator(server, session, envelope, mechanism, auth_data):
 
 class Handler:
     async def handle_DATA(self, server, session, envelope):
+        if content == "refuse":
+            return "554 5.7.1 Message refused"
+        if content == "goaway":
+            os._exit(0)
         n = len([f for f in os.listdir(outdir) if f.endswith(".json")])
         base = os.path.join(outdir, "%04d" % n)
         with open(base + ".eml", "wb") as f:
@@ -94,7 +98,10 @@ MailServerFixture::MailServerFixture(Options options)
         {script, dir_.filePath(QStringLiteral("mails")),
             options.tls ? QStringLiteral("1") : QStringLiteral("0"),
             options.login ? QStringLiteral("1") : QStringLiteral("0"), user(), password_, certificateFile(),
-            options.plainLogin ? QStringLiteral("1") : QStringLiteral("0")});
+            options.plainLogin ? QStringLiteral("1") : QStringLiteral("0"),
+            options.content == Options::Content::Refuse       ? QStringLiteral("refuse")
+                : options.content == Options::Content::GoAway ? QStringLiteral("goaway")
+                                                              : QStringLiteral("take")});
     if (!process_.waitForStarted(10000)) {
         failure_ = QStringLiteral("python3 does not start");
         return;

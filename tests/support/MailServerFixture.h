@@ -19,6 +19,9 @@ public:
         bool login = false;
         // AUTH offered without STARTTLS as well.
         bool plainLogin = false;
+        // What the server does with a message's content: takes it, refuses it, or goes away
+        // before it answers (the process ends).
+        enum class Content { Take, Refuse, GoAway } content = Content::Take;
     };
 
     // One message as the server took it.
