@@ -77,6 +77,19 @@ protected:
         return path;
     }
 
+    // A container of that content in the vault only: sent, and the local copy removed.
+    void onlyInVault(const QString& name, const QByteArray& content)
+    {
+        const QString path = writeContainer(name, content);
+        {
+            ModalDriver driver;
+            closeWhenDone(driver);
+            EXPECT_TRUE(UploadToTresor(path));
+        }
+        QFile::remove(path);
+        boxes->clear();
+    }
+
     // Waits for the end of an upload, which shows its result box on its own, and closes.
     static void closeWhenDone(ModalDriver& driver) { driver.click("F_Ftp", "btnStart", closeCaption); }
 
@@ -153,15 +166,8 @@ TEST_F(FtpVaultTest, DatabasesTravelThroughTheVaultEnciphered)
 TEST_F(FtpVaultTest, WrongKeywordIsDetectedAndTheServerCopyKept)
 {
     const QString name = QStringLiteral("FB03.05.2004v000.CCL");
-    const QString path = writeContainer(name, TableLikeBytes(5000, 3));
-    {
-        ModalDriver driver;
-        closeWhenDone(driver);
-        EXPECT_TRUE(UploadToTresor(path));
-    }
-    QFile::remove(path);
+    onlyInVault(name, TableLikeBytes(5000, 3));
     FtpCnfRec.keyword = QStringLiteral("Falsches Wort");
-    boxes->clear();
     QString fetched;
     {
         ModalDriver driver;
@@ -174,7 +180,7 @@ TEST_F(FtpVaultTest, WrongKeywordIsDetectedAndTheServerCopyKept)
     EXPECT_FALSE(boxes->texts()[0].contains(FtpCnfRec.keyword));
     EXPECT_EQ(boxes->texts()[1], QStringLiteral("Beim Datenaustausch ist ein Fehler aufgetreten!"));
     EXPECT_TRUE(QFileInfo::exists(vault(name)));
-    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_FALSE(QFileInfo::exists(MandantDtbuPath + name));
     EXPECT_EQ(QDir(MandantDtbuPath).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
@@ -183,14 +189,7 @@ TEST_F(FtpVaultTest, WrongKeywordIsDetectedAndTheServerCopyKept)
 TEST_F(FtpVaultTest, AFullDriveWhileFetchingIsToldByItsCause)
 {
     const QString name = QStringLiteral("FB03.05.2004v000.CCL");
-    const QString path = writeContainer(name, randomBytes(300000, 7));
-    {
-        ModalDriver driver;
-        closeWhenDone(driver);
-        EXPECT_TRUE(UploadToTresor(path));
-    }
-    QFile::remove(path);
-    boxes->clear();
+    onlyInVault(name, randomBytes(300000, 7));
     QString fetched;
     {
         const ScopedFileSizeLimit full(100000);
