@@ -30,15 +30,10 @@ QString affected(const QString& name)
     return QStringLiteral("\nBetroffene Datei: ") + name;
 }
 
-// A stored name as the user may see it: control characters shown as "?".
-QString shownName(const QString& name)
+// The worker picks a container among others by its file name; where it lies is no concern of theirs.
+QString shownContainer(const QString& containerPath)
 {
-    QString out = name;
-    for (QChar& c : out) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            c = QLatin1Char('?');
-    }
-    return out;
+    return QFileInfo(containerPath).fileName();
 }
 
 QString decompressError(const QString& name)
@@ -64,14 +59,13 @@ bool checkDirectory(const TheaderArray& directory, qint64 containerSize, const Q
         return true;
     case ContainerFault::Name:
         ReportBackupError(events,
-            RestoreRefusedText(
-                QStringLiteral("Die Sicherungsdatei %1 enthält den unzulässigen Dateinamen \"%2\".")
-                    .arg(QDir::toNativeSeparators(containerPath), shownName(name))));
+            DamagedBackupText(QStringLiteral("Die Sicherungsdatei %1 enthält einen unzulässigen Dateinamen.")
+                                  .arg(shownContainer(containerPath))));
         break;
     case ContainerFault::Duplicate:
         ReportBackupError(events,
-            RestoreRefusedText(QStringLiteral("Die Sicherungsdatei %1 enthält die Datei \"%2\" mehrfach.")
-                                   .arg(QDir::toNativeSeparators(containerPath), shownName(name))));
+            DamagedBackupText(QStringLiteral("Die Sicherungsdatei %1 enthält eine Datei mehrfach.")
+                                  .arg(shownContainer(containerPath))));
         break;
     case ContainerFault::BodyOutside:
         ReportBackupError(events, unreadableError(containerPath, name));
@@ -81,7 +75,8 @@ bool checkDirectory(const TheaderArray& directory, qint64 containerSize, const Q
         break;
     case ContainerFault::NotWhole:
         ReportBackupError(events,
-            RestoreRefusedText(WithPath("Die Datei %1 ist keine gültige Sicherungsdatei.", containerPath)));
+            RestoreRefusedText(QStringLiteral("Die Datei %1 ist keine gültige Sicherungsdatei.")
+                                   .arg(shownContainer(containerPath))));
         break;
     }
     return false;
@@ -248,7 +243,11 @@ bool RestoreBackupContainer(const QString& backupFolder, const QString& containe
     const QString path = QDir(backupFolder).filePath(containerName);
     QFile container(path);
     if (!IsPlainStoredName(containerName) || !container.open(QIODevice::ReadOnly)) {
-        ReportBackupError(events, RestoreRefusedText(WithPath("Datei %1 kann nicht geöffnet werden!", path)));
+        // Why the drive refused goes on a line of its own below the message the worker knows.
+        const int cause = IsPlainStoredName(containerName) ? errno : ENOENT;
+        ReportBackupError(events,
+            RestoreRefusedText(WithPath("Datei %1 kann nicht geöffnet werden!", path) + QLatin1Char('\n')
+                + FileErrnoReasonText(cause)));
         return false;
     }
     TheaderArray directory;
@@ -263,8 +262,10 @@ bool RestoreBackupContainer(const QString& backupFolder, const QString& containe
     const QString target = normalisedFolder(targetFolder);
     const QString containerAbs = QFileInfo(path).absoluteFilePath();
     if (containerAbs.startsWith(target + QLatin1Char('/'))) {
-        ReportBackupError(
-            events, RestoreRefusedText(WithPath("Die Sicherungsdatei %1 liegt im Zielverzeichnis.", path)));
+        ReportBackupError(events,
+            RestoreRefusedText(QStringLiteral("Die Sicherungsdatei %1 liegt im Datenverzeichnis, das "
+                                              "wiederhergestellt werden soll.")
+                                   .arg(containerName)));
         return false;
     }
     QDir().mkpath(QFileInfo(target).absolutePath());
@@ -303,16 +304,15 @@ bool RestoreBackupContainer(const QString& backupFolder, const QString& containe
         break;
     case FolderSwapResult::Unchanged:
         ReportBackupError(events,
-            WithPath("Das Datenverzeichnis %1 konnte nicht ersetzt werden.", target) + QLatin1Char('\n')
+            QStringLiteral("Das Datenverzeichnis konnte nicht ersetzt werden.\n")
                 + (error.isEmpty() ? QStringLiteral("Möglicherweise ist eine Datei darin noch geöffnet.")
                                    : error)
                 + QStringLiteral("\nDer bisherige Datenbestand bleibt unverändert."));
         return false;
     case FolderSwapResult::Pending:
         ReportBackupError(events,
-            WithPath("Das Datenverzeichnis %1 konnte nicht ersetzt werden.\nDer Austausch wird beim nächsten "
-                     "Programmstart abgeschlossen.",
-                target));
+            QStringLiteral("Das Datenverzeichnis konnte nicht ersetzt werden.\nDer Austausch wird beim "
+                           "nächsten Programmstart abgeschlossen."));
         return false;
     }
     if (events && events->restored)

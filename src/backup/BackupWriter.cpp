@@ -32,6 +32,12 @@ DatabaseSnapshotHook& snapshotHook()
 constexpr qint64 compressMemoryBudget = qint64(256) * 1024 * 1024;
 constexpr qint64 maxContainerBytes = std::numeric_limits<qint32>::max();
 
+// The worker makes the data smaller, whichever folder they lie in.
+QString tooLargeText()
+{
+    return QStringLiteral("Die Daten sind zu umfangreich für eine Sicherungsdatei (höchstens 2 GB)!");
+}
+
 struct PackedFile {
     QString name;
     QString path;
@@ -114,9 +120,8 @@ bool Writer::collect(const QString& mask, const QString& sourceFolder, const Pri
             const QString base = name.left(name.size() - qsizetype(strlen(suffix)));
             if (QLatin1String(suffix) != QLatin1String("-shm") && fi.size() > 0
                 && !snapshotFiles.count(base)) {
-                fail(WithPath("Die Datenbank %1 ist noch geöffnet oder wurde nicht ordnungsgemäß "
-                              "geschlossen.\nDie Datensicherung wird abgebrochen!",
-                    QDir(sourceFolder).filePath(base)));
+                fail(QStringLiteral("Die Datenbank ist noch geöffnet oder wurde nicht ordnungsgemäß "
+                                    "geschlossen.\nDie Datensicherung wird abgebrochen!"));
                 return false;
             }
             continue;
@@ -195,8 +200,7 @@ bool Writer::run(const QString& mask, const QString& sourceFolder, const QString
         }
         listed += f.size;
         if (f.size > maxContainerBytes || listed > maxContainerBytes) {
-            fail(WithPath("Die Daten in %1 sind zu umfangreich für eine Sicherungsdatei (höchstens 2 GB)!",
-                sourceFolder));
+            fail(tooLargeText());
             return false;
         }
         r.size = qint32(f.size);
@@ -255,9 +259,7 @@ bool Writer::run(const QString& mask, const QString& sourceFolder, const QString
         case BodyCompressor::Failure::None:
             compressedTotal += body.data.size();
             if (compressedTotal > maxContainerBytes)
-                error = WithPath(
-                    "Die Daten in %1 sind zu umfangreich für eine Sicherungsdatei (höchstens 2 GB)!",
-                    sourceFolder);
+                error = tooLargeText();
             else if (!container.write(body.data))
                 error = BackupNotWrittenText(container.reasonText());
             break;

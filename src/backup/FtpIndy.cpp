@@ -8,6 +8,7 @@
 #include "core/base/CommonWindow.h"
 #include "core/base/Crypt.h"
 #include "core/startup/Globals.h"
+#include "platform/db/store/SqliteReason.h"
 #include "platform/ui/desktop/NewNamed.h"
 #include "platform/ui/window/WindowFrame.h"
 
@@ -31,6 +32,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cerrno>
 #include <cstdio>
 #include <limits>
 
@@ -447,9 +449,14 @@ void TF_Ftp::fillUploadList()
     auto addContainer = [this](const QString& path, bool reportMissing) {
         QFile file(path);
         QString header;
-        if (!file.open(QIODevice::ReadOnly) || !ReadBackupHeaderName(path, header)) {
+        const bool opened = file.open(QIODevice::ReadOnly);
+        const int cause = errno;
+        if (!opened || !ReadBackupHeaderName(path, header)) {
             if (reportMissing) {
-                ShowErrorBox(QStringLiteral("Datei %1 kann nicht geöffnet werden!").arg(path));
+                // The cause below the message the worker knows: the drive's, or a container cut short.
+                ShowErrorBox(QStringLiteral("Datei %1 kann nicht geöffnet werden!\n").arg(path)
+                    + (opened ? QStringLiteral("Die Sicherungsdatei ist beschädigt.")
+                              : FileErrnoReasonText(cause)));
                 abortFlag_ = true;
             }
             return;
@@ -689,7 +696,10 @@ bool TF_Ftp::fetchRow(int row)
             return false;
         }
         if (std::rename(QFile::encodeName(staged).constData(), QFile::encodeName(target).constData()) != 0) {
-            error = QStringLiteral("Datei %1 kann nicht erzeugt werden!").arg(target);
+            error = QStringLiteral("Die Sicherungsdatei %1 kann nicht im Sicherungsverzeichnis abgelegt "
+                                   "werden: ")
+                        .arg(name)
+                + FileErrnoReasonText(errno);
             return false;
         }
         return true;

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace
 {
@@ -36,9 +37,11 @@ bool knownVersion(const QString& path)
     return number && version > 0 && version <= BackupDataVersion;
 }
 
+// The container by the name the worker picked it by; the inner file names are no concern of theirs.
 bool refuse(const BackupEvents* events, const char* text, const QString& containerPath)
 {
-    ReportBackupError(events, RestoreRefusedText(WithPath(text, containerPath)));
+    ReportBackupError(
+        events, RestoreRefusedText(QString::fromUtf8(text).arg(QFileInfo(containerPath).fileName())));
     return false;
 }
 
@@ -56,8 +59,7 @@ bool CheckRestoredData(const QString& containerName, const QString& unpackedFold
     case DatabaseFileFault::None:
         break;
     case DatabaseFileFault::Missing:
-        return refuse(
-            events, "Die Sicherungsdatei %1 enthält keine Datenbank (Tables.sqlite).", containerPath);
+        return refuse(events, "Die Sicherungsdatei %1 enthält keine Datenbank.", containerPath);
     case DatabaseFileFault::NotOpening:
         return refuse(
             events, "Die Datenbank in der Sicherungsdatei %1 kann nicht geöffnet werden.", containerPath);
@@ -65,7 +67,7 @@ bool CheckRestoredData(const QString& containerName, const QString& unpackedFold
         return refuse(events, "Die Datenbank in der Sicherungsdatei %1 ist beschädigt.", containerPath);
     }
     if (kind == Kind::WorkingData && !knownVersion(folder.filePath(QStringLiteral("Version.Dat"))))
-        return refuse(events, "Die Sicherungsdatei %1 enthält keine gültige Datenbank-Version (Version.Dat).",
-            containerPath);
+        return refuse(
+            events, "Die Sicherungsdatei %1 enthält keine gültige Datenbank-Version.", containerPath);
     return true;
 }

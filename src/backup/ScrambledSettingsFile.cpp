@@ -5,6 +5,8 @@
 #include "core/base/Filecopy.h"
 #include "core/base/ReplacingFile.h"
 #include "core/base/SmallFiles.h"
+#include "core/base/Syslog.h"
+#include "platform/db/store/SqliteReason.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -42,13 +44,21 @@ bool WriteScrambledSettingsFile(const QString& path, const QByteArray& record)
     } catch (const std::runtime_error&) {
         return false;
     }
-    if (QFileInfo::exists(path) && !AskClearReadOnly(path))
+    const QString notSaved = QStringLiteral("Die Einstellungen wurden nicht gespeichert.\n");
+    int refusal = 0;
+    if (QFileInfo::exists(path) && !AskClearReadOnly(path, &refusal)) {
+        // "Nein" was the worker's own choice; a protection that stays is told with its cause.
+        if (refusal != 0)
+            ShowErrorBox(notSaved + FileErrnoReasonText(refusal));
         return false;
+    }
     // Readable by the owner alone from the first byte on.
     ReplacingFile file(path, ReplacingFile::Access::OwnerOnly);
     QString error;
-    if (!file.open(&error) || file.device().write(scrambled) != scrambled.size() || !file.commit(&error)) {
-        ShowErrorBox(error.isEmpty() ? FileNotWritableText(path) : error);
+    if (!file.open(&error) || !file.write(scrambled) || !file.commit(&error)) {
+        // Where the file lies is for the log; the worker reads what was not done and why.
+        WriteSyslog(error.isEmpty() ? FileNotWritableText(path) : error);
+        ShowErrorBox(notSaved + file.reasonText());
         return false;
     }
     return true;

@@ -18,7 +18,6 @@
 #include "schema/CnvAdressMap.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -55,7 +54,7 @@ void emptyExclusively(Table* table)
 } // namespace
 
 TF_CnvAdress::TF_CnvAdress(QWidget* parent)
-    : QDialog(parent)
+    : RunGuardedDialog(parent)
 {
     setObjectName(QStringLiteral("F_CnvAdress"));
     setWindowTitle(QStringLiteral("Adressendaten erzeugen"));
@@ -247,29 +246,15 @@ void TF_CnvAdress::addLine(const QString& line)
 
 void TF_CnvAdress::setRunning(bool running)
 {
-    running_ = running;
+    setRunGuard(running);
     btnStart->setEnabled(!running);
     btnClose->setEnabled(!running);
     TheGrid->setEnabled(!running);
 }
 
-void TF_CnvAdress::reject()
-{
-    if (!running_)
-        QDialog::reject();
-}
-
-void TF_CnvAdress::closeEvent(QCloseEvent* event)
-{
-    if (running_)
-        event->ignore();
-    else
-        QDialog::closeEvent(event);
-}
-
 void TF_CnvAdress::btnStartClick()
 {
-    if (running_)
+    if (isRunning())
         return;
     if (!NumberRangesOk()) {
         ShowErrorBox(QStringLiteral("Fehler in der Nummernzuteilung"));

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "platform/ui/window/RunGuardedDialog.h"
+
 #include <QSet>
 #include <QString>
 
@@ -14,7 +15,7 @@ class Table;
 // Builds the address book (Adress.DB with its contact persons in AAnsp.DB) from customers,
 // objects, suppliers, staff and emergency services. The grid shows each group's number range and
 // takes an offset per group so the address numbers do not collide.
-class TF_CnvAdress : public QDialog
+class TF_CnvAdress : public RunGuardedDialog
 {
     Q_OBJECT
 public:
@@ -51,12 +52,8 @@ public:
     Table* TabJour = nullptr;
     Table* TabProto = nullptr;
 
-public slots:
-    void reject() override;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void addLine(const QString& line);
@@ -64,7 +61,6 @@ private:
     void addExistingKeys(RunState& state);
     void setRunning(bool running);
 
-    bool running_ = false;
     bool recalculating_ = false;
     // A second cursor on the group being copied, for its contact persons.
     std::unique_ptr<Table> contactSource_;

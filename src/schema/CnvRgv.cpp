@@ -23,7 +23,6 @@
 #include "schema/CnvRgvPlanDate.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -74,7 +73,7 @@ QString calendarName(int calendar)
 } // namespace
 
 TF_CnvRgv::TF_CnvRgv(int mandantNr, QWidget* parent)
-    : QDialog(parent)
+    : RunGuardedDialog(parent)
     , mandantNr_(mandantNr)
 {
     setObjectName(QStringLiteral("F_CnvRgv"));
@@ -127,29 +126,15 @@ void TF_CnvRgv::addLine(const QString& line)
 
 void TF_CnvRgv::setRunning(bool running)
 {
-    running_ = running;
+    setRunGuard(running);
     BitBtn1->setEnabled(!running);
     BitBtn2->setEnabled(!running);
     BitBtn3->setEnabled(!running);
 }
 
-void TF_CnvRgv::reject()
-{
-    if (!running_)
-        QDialog::reject();
-}
-
-void TF_CnvRgv::closeEvent(QCloseEvent* event)
-{
-    if (running_)
-        event->ignore();
-    else
-        QDialog::closeEvent(event);
-}
-
 void TF_CnvRgv::BitBtn1Click()
 {
-    if (running_)
+    if (isRunning())
         return;
     setRunning(true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -190,7 +175,7 @@ void TF_CnvRgv::BitBtn1Click()
 
 void TF_CnvRgv::BitBtn3Click()
 {
-    if (running_)
+    if (isRunning())
         return;
     SetRgvConverted(mandantNr_);
     done(QDialog::Rejected);

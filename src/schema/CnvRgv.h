@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/ui/window/RunGuardedDialog.h"
+
 #include <QDate>
-#include <QDialog>
 
 class QPlainTextEdit;
 class QPushButton;
@@ -10,7 +11,7 @@ class Table;
 // Turns the three billing slots of every object (with their lines in ORgDef.db) into
 // recurring-invoice templates (Rgvkopf.DB with lines in RgvSatz.DB) and marks the client as
 // converted. The memo is the protocol.
-class TF_CnvRgv : public QDialog
+class TF_CnvRgv : public RunGuardedDialog
 {
     Q_OBJECT
 public:
@@ -37,18 +38,11 @@ public:
     Table* TabRgvKopf = nullptr;
     Table* TabRgvSatz = nullptr;
 
-public slots:
-    void reject() override;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     void addLine(const QString& line);
     void setRunning(bool running);
 
     int mandantNr_;
-    bool running_ = false;
 };
 
 // An empty database is only marked as converted; otherwise the window, placed below the main

@@ -22,7 +22,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QDate>
 #include <QDialogButtonBox>
 #include <QFileInfo>
@@ -108,7 +107,7 @@ public:
     explicit DbReorgRun(TF_DbReorg& form)
         : form_(form)
     {
-        form_.running_ = true;
+        form_.setRunGuard(true);
         form_.MainMenu1->setEnabled(false);
         form_.updateCloseButton();
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -116,7 +115,7 @@ public:
     ~DbReorgRun()
     {
         QApplication::restoreOverrideCursor();
-        form_.running_ = false;
+        form_.setRunGuard(false);
         form_.MainMenu1->setEnabled(true);
         form_.updateCloseButton();
     }
@@ -128,7 +127,8 @@ private:
 };
 
 TF_DbReorg::TF_DbReorg(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : RunGuardedDialog(
+        parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("F_DbReorg"));
     setWindowTitle(QStringLiteral("Datenreorganisation"));
@@ -228,28 +228,13 @@ QString TF_DbReorg::ReorgStatus() const
 
 void TF_DbReorg::updateCloseButton()
 {
-    btnClose->setEnabled(!running_);
+    btnClose->setEnabled(!isRunning());
 }
 
 void TF_DbReorg::showEvent(QShowEvent* event)
 {
     SetReorgStatus(QString());
     QDialog::showEvent(event);
-}
-
-void TF_DbReorg::reject()
-{
-    // A running command finishes first; the window closes only between commands.
-    if (!running_)
-        QDialog::reject();
-}
-
-void TF_DbReorg::closeEvent(QCloseEvent* event)
-{
-    if (running_)
-        event->ignore();
-    else
-        QDialog::closeEvent(event);
 }
 
 // ---- Index repair ----
@@ -296,7 +281,7 @@ bool TF_DbReorg::ReindexTable(Table& table, const QVector<TIndexDef>& indexList)
 void TF_DbReorg::ReindexGroupClick(int group)
 {
     const QList<ReindexGroup>& groups = ReindexGroups();
-    if (running_ || group < 0 || group >= groups.size())
+    if (isRunning() || group < 0 || group >= groups.size())
         return;
     DbReorgRun run(*this);
     SetReorgStatus(QString());
@@ -364,7 +349,7 @@ void TF_DbReorg::PackDbFiles(const QStringList& fileNames)
 
 void TF_DbReorg::runCommand(const std::function<void()>& command)
 {
-    if (running_)
+    if (isRunning())
         return;
     DbReorgRun run(*this);
     try {
@@ -417,7 +402,7 @@ QStringList TF_DbReorg::chooseTables()
 
 void TF_DbReorg::Auswahlverdichten1Click()
 {
-    if (running_)
+    if (isRunning())
         return;
     SetReorgStatus(QString());
     QStringList chosen;
@@ -435,7 +420,7 @@ void TF_DbReorg::Auswahlverdichten1Click()
 
 void TF_DbReorg::GesamtReorg1Click()
 {
-    if (running_)
+    if (isRunning())
         return;
     SetReorgStatus(QString());
     // The menu item is hidden without the right; the command checks it all the same.

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/db/values/FieldTypes.h"
+#include "platform/ui/window/RunGuardedDialog.h"
 
-#include <QDialog>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -24,7 +24,7 @@ inline constexpr int DbReorgRightFunction = 53;
 // Maintenance tools for the working database of the current client: index repair by table group,
 // packing, and the full reorganisation (backup, version 100, client re-activated so the upgrade
 // rebuilds every table). Every tool needs the tables to itself.
-class TF_DbReorg : public QDialog
+class TF_DbReorg : public RunGuardedDialog
 {
     Q_OBJECT
 public:
@@ -46,7 +46,6 @@ public:
     void PackDbFiles(const QStringList& fileNames);
     void SetReorgStatus(const QString& text);
     QString ReorgStatus() const;
-    bool isRunning() const { return running_; }
 
     // ---- Menu commands ----
     void ReindexGroupClick(int group); // index into ReindexGroups()
@@ -72,12 +71,8 @@ public:
     QPushButton* btnClose = nullptr;
     QStatusBar* StatusLine = nullptr;
 
-public slots:
-    void reject() override;
-
 protected:
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     friend class DbReorgRun;
@@ -87,8 +82,6 @@ private:
     // The tables the user picks for packing, in list order; empty on cancel.
     QStringList chooseTables();
     void updateCloseButton();
-
-    bool running_ = false;
 };
 
 // Opens the window modally for the working database once what the windows hold in edit is posted

@@ -84,7 +84,7 @@ TEST_F(RestoreFaults, DamagedContainersLeaveTheDataUntouchedAndNameTheFile)
     const QString decompress = QStringLiteral("Bei der Dekompression der Daten ist ein Fehler aufgetreten!");
     const QString unreadable = QStringLiteral("Datei %1 kann nicht gelesen werden!").arg(containerPath());
     const QString invalid
-        = QStringLiteral("Die Datei %1 ist keine gültige Sicherungsdatei.").arg(containerPath()) + refused;
+        = QStringLiteral("Die Datei %1 ist keine gültige Sicherungsdatei.").arg(containerName) + refused;
     const QString noData = QStringLiteral("Die Sicherungsdatei enthält keine Daten!") + refused;
     struct Case {
         const char* what;
@@ -191,13 +191,12 @@ TEST_F(RestoreFaults, StoredNamesMustBePlainFileNames)
              QByteArray("C:x"), QByteArray(".."), QByteArray("."), QByteArray(), QByteArray("a\nb")}) {
         QByteArray bytes = good;
         SetStoredName(bytes, 2, name);
-        const QStringList errors = restoreFails(bytes);
-        ASSERT_EQ(errors.size(), 1) << name.constData();
-        EXPECT_TRUE(
-            errors[0].startsWith(QStringLiteral("Die Sicherungsdatei %1 enthält den unzulässigen Dateinamen")
-                                     .arg(containerPath())))
-            << errors[0].toStdString();
-        EXPECT_TRUE(errors[0].endsWith(refused)) << errors[0].toStdString();
+        // The container by its name alone; the name inside may be anything and is not shown.
+        EXPECT_EQ(restoreFails(bytes),
+            QStringList({QStringLiteral("Die Sicherungsdatei %1 enthält einen unzulässigen Dateinamen.")
+                             .arg(containerName)
+                + damaged}))
+            << name.constData();
         EXPECT_FALSE(QFile::exists(work.file("x")));
     }
 }
@@ -207,8 +206,9 @@ TEST_F(RestoreFaults, MissingContainerAndContainerInsideTarget)
     EventLog log;
     BackupEvents events = log.events();
     EXPECT_FALSE(RestoreBackupContainer(backups.path(), "FB01.01.2004v000.CCB", target, &events));
+    // The message the worker knows keeps the container's path; the drive's cause follows it.
     EXPECT_EQ(log.errors,
-        QStringList({QStringLiteral("Datei %1 kann nicht geöffnet werden!")
+        QStringList({QStringLiteral("Datei %1 kann nicht geöffnet werden!\nDie Datei ist nicht erreichbar.")
                          .arg(QDir::toNativeSeparators(backups.file("FB01.01.2004v000.CCB")))
             + refused}));
     EXPECT_FALSE(RestoreBackupContainer(backups.path(), "../" + containerName, target, &events));
@@ -219,7 +219,11 @@ TEST_F(RestoreFaults, MissingContainerAndContainerInsideTarget)
     QDir().mkpath(inside);
     QFile::copy(backups.file(containerName), inside + "/" + containerName);
     EXPECT_FALSE(RestoreBackupContainer(inside, containerName, inside, &events));
-    EXPECT_EQ(log.errors.size(), 1);
+    EXPECT_EQ(log.errors,
+        QStringList({QStringLiteral("Die Sicherungsdatei %1 liegt im Datenverzeichnis, das wiederhergestellt "
+                                    "werden soll.")
+                         .arg(containerName)
+            + refused}));
     EXPECT_TRUE(QFile::exists(inside + "/" + containerName));
 }
 

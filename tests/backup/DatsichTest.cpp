@@ -409,7 +409,7 @@ TEST_F(DatsichTest, ARefusedWorkingDataRestoreLeavesTheArchiveAlone)
                 SetDatabaseSnapshotHook(SnapshotDatabaseFolder);
             },
             QStringLiteral("Die Datenbank in der Sicherungsdatei %1 kann nicht geöffnet werden.")
-                .arg(shownCcb),
+                .arg(QFileInfo(ccb).fileName()),
             refusedText + archiveLeft},
     };
     struct Road {

@@ -4,6 +4,7 @@
 #include "BackupUiKit.h"
 #include "backup/FtpIndy.h"
 #include "backup/ScrambledSettingsFile.h"
+#include "support/FaultyDisk.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -118,6 +119,26 @@ TEST_F(DefUserFtpTest, ReadOnlyFileIsReplacedOnlyWithConsent)
     EXPECT_TRUE(SaveFtpSettings());
     ASSERT_TRUE(LoadFtpSettings());
     EXPECT_EQ(FtpCnfRec.hostName, QStringLiteral("neu"));
+}
+
+// A drive that refuses the settings file: one box tells that the settings were not saved and why,
+// without the file's path; the file keeps the old settings.
+TEST_F(DefUserFtpTest, ARefusedWriteIsToldByItsCauseAndKeepsTheFile)
+{
+    FtpCnfRec = fullRecord();
+    ASSERT_TRUE(SaveFtpSettings());
+    const QByteArray before = ReadBytes(settingsFile());
+    FtpCnfRec.hostName = QStringLiteral("neu");
+    boxes->clear();
+    {
+        const ScopedFileSizeLimit full(100);
+        EXPECT_FALSE(SaveFtpSettings());
+    }
+    EXPECT_EQ(boxes->texts(),
+        QStringList({QStringLiteral(
+            "Die Einstellungen wurden nicht gespeichert.\nAuf dem Laufwerk ist kein Platz mehr frei.")}));
+    EXPECT_EQ(ReadBytes(settingsFile()), before);
+    EXPECT_FALSE(IsFtpConfigured());
 }
 
 TEST_F(DefUserFtpTest, UnencryptedLoginIsOffUntilTheUserTicksItsBox)

@@ -4,6 +4,7 @@
 #include "backup/BackupFrontEnd.h"
 #include "backup/DefUserFtp.h"
 #include "backup/FtpIndy.h"
+#include "support/FaultyDisk.h"
 #include "support/FtpServerFixture.h"
 #include "support/MouseRoads.h"
 
@@ -74,6 +75,19 @@ protected:
         EXPECT_TRUE(
             WriteBackupFile(QStringLiteral("*.*"), source.path(), path, QStringLiteral("Tresor"), 240));
         return path;
+    }
+
+    // A container of that content in the vault only: sent, and the local copy removed.
+    void onlyInVault(const QString& name, const QByteArray& content)
+    {
+        const QString path = writeContainer(name, content);
+        {
+            ModalDriver driver;
+            closeWhenDone(driver);
+            EXPECT_TRUE(UploadToTresor(path));
+        }
+        QFile::remove(path);
+        boxes->clear();
     }
 
     // Waits for the end of an upload, which shows its result box on its own, and closes.
@@ -152,15 +166,8 @@ TEST_F(FtpVaultTest, DatabasesTravelThroughTheVaultEnciphered)
 TEST_F(FtpVaultTest, WrongKeywordIsDetectedAndTheServerCopyKept)
 {
     const QString name = QStringLiteral("FB03.05.2004v000.CCL");
-    const QString path = writeContainer(name, TableLikeBytes(5000, 3));
-    {
-        ModalDriver driver;
-        closeWhenDone(driver);
-        EXPECT_TRUE(UploadToTresor(path));
-    }
-    QFile::remove(path);
+    onlyInVault(name, TableLikeBytes(5000, 3));
     FtpCnfRec.keyword = QStringLiteral("Falsches Wort");
-    boxes->clear();
     QString fetched;
     {
         ModalDriver driver;
@@ -173,8 +180,31 @@ TEST_F(FtpVaultTest, WrongKeywordIsDetectedAndTheServerCopyKept)
     EXPECT_FALSE(boxes->texts()[0].contains(FtpCnfRec.keyword));
     EXPECT_EQ(boxes->texts()[1], QStringLiteral("Beim Datenaustausch ist ein Fehler aufgetreten!"));
     EXPECT_TRUE(QFileInfo::exists(vault(name)));
-    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_FALSE(QFileInfo::exists(MandantDtbuPath + name));
     EXPECT_EQ(QDir(MandantDtbuPath).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// A drive that takes no more bytes while a container is fetched: its cause is told without the
+// path of the work file, and neither the work file nor a half container is left behind.
+TEST_F(FtpVaultTest, AFullDriveWhileFetchingIsToldByItsCause)
+{
+    const QString name = QStringLiteral("FB03.05.2004v000.CCL");
+    onlyInVault(name, randomBytes(300000, 7));
+    QString fetched;
+    {
+        const ScopedFileSizeLimit full(100000);
+        ModalDriver driver;
+        markAndStart(driver, {name}, true);
+        EXPECT_FALSE(DownloadFromTresor(QStringLiteral("CCL"), QString(), fetched));
+    }
+    EXPECT_EQ(boxes->texts(),
+        QStringList(
+            {QStringLiteral("Decrypt-Error:Die empfangene Datei kann nicht gespeichert werden: Auf dem "
+                            "Laufwerk ist kein Platz mehr frei."),
+                QStringLiteral("Beim Datenaustausch ist ein Fehler aufgetreten!")}));
+    EXPECT_TRUE(QFileInfo::exists(vault(name)));
+    EXPECT_EQ(QDir(MandantDtbuPath).entryList(QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_EQ(QDir(ProgramFolder).entryList({QStringLiteral("Ftptemp*")}, QDir::Files), QStringList());
 }
 
 TEST_F(FtpVaultTest, QuotaIsKeptAndNothingIsSentBeyondIt)

@@ -120,23 +120,24 @@ TEST_F(RestoredData, AFlippedBitInTheDirectoryNeverLeavesTheClientWithoutItsData
 
 TEST_F(RestoredData, OnlyAWholeDatabaseOfAKnownVersionReplacesTheClientsData)
 {
-    const QString path = QDir::toNativeSeparators(backups.file("FB03.05.2004v000.CCB"));
+    // The container by the name the worker picked it by, never its folder nor the files inside.
+    const QString path = QStringLiteral("FB03.05.2004v000.CCB");
     const QString refused = QStringLiteral("\nDie Datenrestauration wird abgebrochen!\nDer bisherige "
                                            "Datenbestand bleibt unverändert.");
     const QString noDatabase
-        = QStringLiteral("Die Sicherungsdatei %1 enthält keine Datenbank (Tables.sqlite).").arg(path)
-        + refused;
+        = QStringLiteral("Die Sicherungsdatei %1 enthält keine Datenbank.").arg(path) + refused;
     const QString notOpening
         = QStringLiteral("Die Datenbank in der Sicherungsdatei %1 kann nicht geöffnet werden.").arg(path)
         + refused;
     const QString damaged
         = QStringLiteral("Die Datenbank in der Sicherungsdatei %1 ist beschädigt.").arg(path) + refused;
     const QString badVersion
-        = QStringLiteral("Die Sicherungsdatei %1 enthält keine gültige Datenbank-Version (Version.Dat).")
-              .arg(path)
+        = QStringLiteral("Die Sicherungsdatei %1 enthält keine gültige Datenbank-Version.").arg(path)
         + refused;
     const QString twice
-        = QStringLiteral("Die Sicherungsdatei %1 enthält die Datei \"Tables.sqlite\" mehrfach.").arg(path)
+        = QStringLiteral("Die Sicherungsdatei %1 enthält eine Datei mehrfach.\nDie Sicherungsdatei ist "
+                         "beschädigt.")
+              .arg(path)
         + refused;
 
     // The record of a stored name in the good container.

@@ -515,16 +515,22 @@ bool IoOk()
     return LastIoResult == 0;
 }
 
-bool AskClearReadOnly(const QString& fileName)
+bool AskClearReadOnly(const QString& fileName, int* refusal)
 {
+    if (refusal)
+        *refusal = 0;
     if (!QFileInfo::exists(fileName) || isWritableFile(fileName))
         return true;
     if (!AskYesNo(QStringLiteral("Datei ") + fileName
             + QStringLiteral("\nist schreibgeschützt.\nSchreibschutz entfernen?")))
         return false;
-    if (noteError(clearReadOnly(fileName)) != 0)
-        return false;
-    return isWritableFile(fileName);
+    int code = noteError(clearReadOnly(fileName));
+    // A drive mounted read-only keeps the file protected whatever its own mode says.
+    if (code == 0 && !isWritableFile(fileName))
+        code = noteError(::access(encoded(fileName).constData(), W_OK) != 0 ? errno : EACCES);
+    if (refusal)
+        *refusal = code;
+    return code == 0;
 }
 
 bool DeleteFileForced(const QString& fileName)

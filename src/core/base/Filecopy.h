@@ -27,7 +27,8 @@ bool CloseTextFile(QFile& file);
 bool EraseFileVar(QFile& file);
 // Moves the result of the last wrapper call into LastIoResult; true when it was 0.
 bool IoOk();
-bool AskClearReadOnly(const QString& fileName);
+// `refusal`, when given, gets why the protection could not be taken off after "Ja" (0 on "Nein").
+bool AskClearReadOnly(const QString& fileName, int* refusal = nullptr);
 bool DeleteFileForced(const QString& fileName);
 // The operating system's code of the last failure in these helpers (0 when none).
 int LastOsError();

@@ -14,13 +14,13 @@
 #include "masterdata/DbYesNoBox.h"
 #include "masterdata/MasterDataFields.h"
 #include "masterdata/SettledItemColours.h"
+#include "masterdata/articles/TurnoverYearStore.h"
 #include "masterdata/partners/PartnerBankLists.h"
 #include "masterdata/partners/TurnoverYearRow.h"
 #include "masterdata/partners/UmsatzBarChart.h"
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Errors.h"
 #include "platform/db/values/Field.h"
-#include "platform/db/values/PassOnRefusal.h"
 #include "platform/ui/controls/DbEdit.h"
 #include "platform/ui/controls/DbLookupComboBox.h"
 #include "platform/ui/desktop/NewNamed.h"
@@ -422,24 +422,8 @@ void TF_Kunden::openAuxTables()
 
 void TF_Kunden::EditAktJahrChange()
 {
-    bool ok = false;
-    const int year = EditAktJahr->text().toInt(&ok);
-    AktJahr = ok ? year : 0;
-    if (ok && year >= UpDown1->minimum() && year <= UpDown1->maximum() && UpDown1->value() != year)
-        UpDown1->setValue(year);
-    Table* k = DataModule1->TabKunden;
-    try {
-        if (k->isActive() && !k->isEmpty() && !k->isReadOnly()) {
-            EnsureEditState(k);
-            k->fieldByName(QStringLiteral("K_Aktjahr"))->setAsInteger(AktJahr);
-            k->post();
-        }
-    } catch (const std::exception&) {
-        // The chart keeps its previous data.
-        if (k->state() == dsEdit)
-            k->cancel();
-        PassOnRefusal();
-    }
+    // A refused write leaves the chart with its previous data.
+    StoreTurnoverYear(EditAktJahr, UpDown1, AktJahr, DataModule1->TabKunden, "K_Aktjahr");
     refreshChart();
 }
 

@@ -1,10 +1,13 @@
 #include "platform/net/FtpClient.h"
 
+#include "platform/db/store/SqliteReason.h"
 #include "platform/net/CurlSetup.h"
 
 #include <QFile>
 #include <QStringDecoder>
 #include <QUrl>
+
+#include <cerrno>
 
 namespace
 {
@@ -17,6 +20,20 @@ CURL* handle(void* p)
 bool hasLineBreakOrNul(const QString& text)
 {
     return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')) || text.contains(QChar(0));
+}
+
+// The local file of a transfer is the program's own work file: the worker reads what failed and the
+// drive's cause, never its path.
+QString receivedNotStoredText(int cause)
+{
+    return QStringLiteral("Die empfangene Datei kann nicht gespeichert werden: ")
+        + FileErrnoReasonText(cause != 0 ? cause : EIO);
+}
+
+QString sentNotReadText(int cause)
+{
+    return QStringLiteral("Die zu sendende Datei kann nicht gelesen werden: ")
+        + FileErrnoReasonText(cause != 0 ? cause : EIO);
 }
 
 } // namespace
@@ -34,6 +51,8 @@ struct FtpRequest {
     // Text for a refusal of this operation by the server.
     QString refused;
     QString localPath;
+    // Why the local file refused a read or write (errno); the drive's cause for the worker.
+    int fileError = 0;
     std::atomic<bool>* abort = nullptr;
 };
 
@@ -51,14 +70,20 @@ size_t writeToSink(char* data, size_t size, size_t count, void* user)
     // Without a sink (a size query) curl hands over its header lines: not wanted.
     if (!r->sink)
         return size_t(n);
-    return r->sink->write(data, n) == n ? size_t(n) : 0;
+    if (r->sink->write(data, n) == n)
+        return size_t(n);
+    r->fileError = errno != 0 ? errno : EIO;
+    return 0;
 }
 
 size_t readFromSource(char* data, size_t size, size_t count, void* user)
 {
     auto* r = static_cast<FtpRequest*>(user);
     const qint64 n = r->source->read(data, qint64(size * count));
-    return n < 0 ? CURL_READFUNC_ABORT : size_t(n);
+    if (n >= 0)
+        return size_t(n);
+    r->fileError = errno != 0 ? errno : EIO;
+    return CURL_READFUNC_ABORT;
 }
 
 int onProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal, curl_off_t ulNow)
@@ -205,10 +230,10 @@ bool FtpClient::perform(FtpRequest& r)
         lastError_ = r.refused;
         break;
     case CURLE_WRITE_ERROR:
-        lastError_ = NetText("In Datei %1 kann nicht geschrieben werden!", r.localPath);
+        lastError_ = receivedNotStoredText(r.fileError);
         break;
     case CURLE_READ_ERROR:
-        lastError_ = NetText("Datei %1 kann nicht gelesen werden!", r.localPath);
+        lastError_ = sentNotReadText(r.fileError);
         break;
     default:
         lastError_ = CommonCurlError(rc, connection_, {"FTP-Server", "FTP-Zugang einrichten"});
@@ -321,7 +346,7 @@ bool FtpClient::store(const QString& localPath, const QString& remoteName, const
         return false;
     QFile source(localPath);
     if (!source.open(QIODevice::ReadOnly)) {
-        lastError_ = NetText("Datei %1 kann nicht geöffnet werden!", localPath);
+        lastError_ = sentNotReadText(errno);
         return false;
     }
     FtpRequest r;
@@ -340,9 +365,10 @@ bool FtpClient::retrieve(const QString& remoteName, const QString& localPath, co
         return false;
     QFile sink(localPath);
     if (!sink.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        lastError_ = NetText(
-            sink.exists() ? "Die Datei %1 ist bereits vorhanden." : "Datei %1 kann nicht erzeugt werden!",
-            localPath);
+        const int cause = errno;
+        lastError_ = sink.exists() ? QStringLiteral("Die empfangene Datei kann nicht angelegt werden: Eine "
+                                                    "gleichnamige Datei ist bereits vorhanden.")
+                                   : receivedNotStoredText(cause);
         return false;
     }
     const std::atomic<bool>& aborted = abortRequested_;
@@ -355,12 +381,20 @@ bool FtpClient::retrieve(const QString& remoteName, const QString& localPath, co
     r.knownTotal = total;
     r.localPath = localPath;
     r.refused = NetText("Die Datei %1 ist auf dem FTP-Server nicht vorhanden.", remoteName);
-    const bool ok = !aborted && perform(r) && sink.flush();
-    if (!ok && aborted)
-        lastError_ = QStringLiteral("Der FTP-Transfer wurde abgebrochen");
+    const bool transferred = !aborted && perform(r);
+    bool ok = transferred && sink.flush();
+    int cause = errno;
     sink.close();
-    if (ok && sink.error() == QFileDevice::NoError)
+    if (ok && sink.error() != QFileDevice::NoError) {
+        ok = false;
+        cause = errno;
+    }
+    if (ok)
         return true;
+    if (aborted)
+        lastError_ = QStringLiteral("Der FTP-Transfer wurde abgebrochen");
+    else if (transferred) // the last bytes refused only when the file was flushed or closed
+        lastError_ = receivedNotStoredText(cause);
     sink.remove();
     return false;
 }

@@ -1,5 +1,6 @@
 #include "platform/net/FtpClient.h"
 
+#include "support/FaultyDisk.h"
 #include "support/FtpServerFixture.h"
 #include "support/TempDir.h"
 #include "support/TestFiles.h"
@@ -132,7 +133,9 @@ TEST_F(FtpClientTest, FilesTravelByteForByteAndAreListedSizedAndDeleted)
 
     // The local file must not exist yet; it stays as it is.
     EXPECT_FALSE(client.retrieve(QStringLiteral("FB03.05.2004v000.CCB"), source));
-    EXPECT_EQ(client.lastError(), QStringLiteral("Die Datei %1 ist bereits vorhanden.").arg(source));
+    EXPECT_EQ(client.lastError(),
+        QStringLiteral("Die empfangene Datei kann nicht angelegt werden: Eine "
+                       "gleichnamige Datei ist bereits vorhanden."));
     EXPECT_EQ(ReadTestFile(source), data);
 
     const QString missing = local.file(QStringLiteral("fehlt.bin"));
@@ -148,6 +151,32 @@ TEST_F(FtpClientTest, FilesTravelByteForByteAndAreListedSizedAndDeleted)
         QStringLiteral("Die Datei FB03.05.2004v000.CCB kann auf dem FTP-Server nicht gelöscht werden."));
     ASSERT_TRUE(client.list(lines));
     EXPECT_TRUE(lines.isEmpty());
+}
+
+// The local file of a transfer is the program's work file: a refusal of the drive is told with its
+// cause and never names the file; a file half received is not left behind.
+TEST_F(FtpClientTest, ALocalFileTheDriveRefusesIsToldByItsCause)
+{
+    const QByteArray data = randomBytes(300000);
+    const QString source = local.file(QStringLiteral("quelle.bin"));
+    WriteTestFile(source, data);
+    ASSERT_TRUE(client.store(source, QStringLiteral("gross.bin"))) << client.lastError().toStdString();
+
+    const QString received = QStringLiteral("Die empfangene Datei kann nicht gespeichert werden: ");
+    const QString target = local.file(QStringLiteral("ziel.bin"));
+    {
+        const ScopedFileSizeLimit full(100000);
+        EXPECT_FALSE(client.retrieve(QStringLiteral("gross.bin"), target));
+    }
+    EXPECT_EQ(client.lastError(), received + QStringLiteral("Auf dem Laufwerk ist kein Platz mehr frei."));
+    EXPECT_FALSE(QFile::exists(target));
+
+    EXPECT_FALSE(client.retrieve(QStringLiteral("gross.bin"), local.file(QStringLiteral("weg/ziel.bin"))));
+    EXPECT_EQ(client.lastError(), received + QStringLiteral("Die Datei ist nicht erreichbar."));
+
+    EXPECT_FALSE(client.store(local.file(QStringLiteral("fehlt.bin")), QStringLiteral("neu.bin")));
+    EXPECT_EQ(client.lastError(),
+        QStringLiteral("Die zu sendende Datei kann nicht gelesen werden: Die Datei ist nicht erreichbar."));
 }
 
 TEST_F(FtpClientTest, NamesThatCouldSmuggleCommandsOrPathsAreRefused)
