@@ -105,8 +105,7 @@ TEST_F(ExecSQLStatementTest, ATableAnotherSessionHoldsIsRefusedWithTheLockMessag
 
     EXPECT_EQ(ExecSQLStatement(NamedStatement::RechKopfMarkAll, dir.path(), {true}), -1);
     ASSERT_EQ(boxes->count(), 1);
-    EXPECT_EQ(
-        boxes->last().text, kSqlBoxStart + QStringLiteral("Tabelle Rechkopf.DB ist gesperrt von anna."));
+    EXPECT_EQ(boxes->last().text, kSqlBoxStart + QStringLiteral("Die Daten sind gerade von anna gesperrt."));
     annaLocks.unlockTable(dir.path(), QStringLiteral("Rechkopf"), false);
     EXPECT_EQ(ExecSQLStatement(NamedStatement::RechKopfMarkAll, dir.path(), {true}), 0);
     EXPECT_EQ(marked(), (QStringList{"B2", "O'Neill"}));

@@ -147,7 +147,7 @@ TEST_F(LockManagerTwoSessions, ExclusiveNeedsTheTableUnusedByOthers)
         FAIL() << "exclusive while open elsewhere";
     } catch (const EDatabaseError& e) {
         EXPECT_EQ(e.code(), TableLocked);
-        EXPECT_EQ(e.message(), QStringLiteral("Tabelle ARTIKEL wird von Bernd benutzt."));
+        EXPECT_EQ(e.message(), QStringLiteral("Die Daten werden gerade von Bernd benutzt."));
     }
     annaLocks.registerOpen(folder, QStringLiteral("Artikel")); // her own open does not hinder her
     berndLocks.unregisterOpen(folder, QStringLiteral("Artikel"));
@@ -160,7 +160,7 @@ TEST_F(LockManagerTwoSessions, ExclusiveNeedsTheTableUnusedByOthers)
         FAIL() << "opened a table held exclusively";
     } catch (const EDatabaseError& e) {
         EXPECT_EQ(e.code(), TableLocked);
-        EXPECT_EQ(e.message(), QStringLiteral("Tabelle Artikel ist gesperrt von Anna."));
+        EXPECT_EQ(e.message(), QStringLiteral("Die Daten sind gerade von Anna gesperrt."));
     }
     EXPECT_EQ(codeOf([&] { berndLocks.lockRecord(folder, QStringLiteral("Artikel"), 3); }), TableLocked);
     EXPECT_EQ(codeOf([&] { berndLocks.lockTable(folder, QStringLiteral("Artikel"), true); }), TableLocked);

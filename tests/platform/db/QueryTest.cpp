@@ -185,7 +185,7 @@ TEST_F(QueryTest, AWriteRespectsTheLocksOfOtherSessions)
     annaLocks.lockTable(dir.path(), QStringLiteral("Rechkopf.DB"), false);
     EDatabaseError e = errorOf([&] { exec(NamedStatement::RechKopfMarkAll, {true}); });
     EXPECT_EQ(e.code(), DbErrorCode::TableLocked);
-    EXPECT_EQ(e.message(), QStringLiteral("Tabelle Rechkopf.DB ist gesperrt von anna."));
+    EXPECT_EQ(e.message(), QStringLiteral("Die Daten sind gerade von anna gesperrt."));
     annaLocks.unlockTable(dir.path(), QStringLiteral("Rechkopf.DB"), false);
 
     Table t(dir.path(), QStringLiteral("Rechkopf"));
@@ -194,7 +194,7 @@ TEST_F(QueryTest, AWriteRespectsTheLocksOfOtherSessions)
     annaLocks.lockRecord(dir.path(), QStringLiteral("Rechkopf"), t.rowId());
     e = errorOf([&] { exec(NamedStatement::RechKopfMarkAll, {true}); });
     EXPECT_EQ(e.code(), DbErrorCode::TableLocked);
-    EXPECT_EQ(e.message(), QStringLiteral("Tabelle Rechkopf.DB wird von anna benutzt."));
+    EXPECT_EQ(e.message(), QStringLiteral("Die Daten werden gerade von anna benutzt."));
     EXPECT_TRUE(marked().isEmpty());
 
     // This session's own edit does not hinder it, and the statement leaves no lock behind.

@@ -67,14 +67,14 @@ QList<Conflict> readConflicts(
 }
 
 // The engine's error for a request of `kind` that another session's entry stands against.
-[[noreturn]] void throwConflict(int kind, const Conflict& conflict, const QString& table)
+[[noreturn]] void throwConflict(int kind, const Conflict& conflict)
 {
     if (kind == 0 && conflict.kind == 0)
         throw LockManager::recordLockedError(conflict.user);
     if (conflict.kind == 2 || conflict.kind == 3)
-        throw EDatabaseError(QStringLiteral("Tabelle %1 ist gesperrt von %2.").arg(table, conflict.user),
+        throw EDatabaseError(QStringLiteral("Die Daten sind gerade von %1 gesperrt.").arg(conflict.user),
             DbErrorCode::TableLocked);
-    throw EDatabaseError(QStringLiteral("Tabelle %1 wird von %2 benutzt.").arg(table, conflict.user),
+    throw EDatabaseError(QStringLiteral("Die Daten werden gerade von %1 benutzt.").arg(conflict.user),
         DbErrorCode::TableLocked);
 }
 
@@ -213,7 +213,7 @@ void LockManager::acquire(const QString& dbFolder, const QString& table, Kind ki
         const auto conflict
             = liveConflict(registry_, db, readConflicts(db, conflictSql(kind), folder, name, self, rowId));
         if (conflict)
-            throwConflict(kind, *conflict, table);
+            throwConflict(kind, *conflict);
         ExecOnLock(db,
             "INSERT INTO Locks (Folder, TableName, Kind, RowId, SessionNo, Count) VALUES (?, ?, ?, ?, ?, 1)"
             " ON CONFLICT (Folder, TableName, Kind, RowId, SessionNo) DO UPDATE SET Count = Count + 1",
@@ -420,7 +420,7 @@ void LockManager::writeTransactionEnds(const QString& dbFolder, bool committing)
                     const auto conflict = liveConflict(registry_, db,
                         readConflicts(db, conflictSql(RecordLock), t.folder, t.name, self, row.key()));
                     if (conflict)
-                        throwConflict(RecordLock, *conflict, t.table);
+                        throwConflict(RecordLock, *conflict);
                     insert.bind(1, t.folder).bind(2, t.name).bind(3, row.key()).bind(4, self);
                     insert.bind(5, qint64(row.value())).exec();
                     insert.reset();
@@ -519,7 +519,7 @@ QHash<qint64, QString> LockManager::lockRecords(const QString& dbFolder, const Q
         return refused;
     quint64 generation = 0;
     try {
-        storeBatch(folder, name, table, wanted, ending, refused, generation);
+        storeBatch(folder, name, wanted, ending, refused, generation);
     } catch (...) {
         // Nothing of it reached the store: the memory is put back as it was.
         QMutexLocker lock(&local_->mutex);
@@ -576,9 +576,8 @@ void LockManager::takeEndingBatchRows(
         local_->batchRows.erase(held);
 }
 
-void LockManager::storeBatch(const QString& folder, const QString& name, const QString& table,
-    const QVector<qint64>& wanted, const QHash<qint64, int>& ending, QHash<qint64, QString>& refused,
-    quint64& generation)
+void LockManager::storeBatch(const QString& folder, const QString& name, const QVector<qint64>& wanted,
+    const QHash<qint64, int>& ending, QHash<qint64, QString>& refused, quint64& generation)
 {
     inStore([&](sqlite3* db, int self) {
         generation = registry_.generation();
@@ -635,7 +634,7 @@ void LockManager::storeBatch(const QString& folder, const QString& name, const Q
         };
         for (const Conflict& c : std::as_const(tableLocks))
             if (isAlive(c.session))
-                throwConflict(RecordLock, c, table);
+                throwConflict(RecordLock, c);
         SessionRegistry::Query insert(db,
             "INSERT INTO Locks (Folder, TableName, Kind, RowId, SessionNo, Count) VALUES (?1, ?2, 0, ?3, ?4, "
             "1)"

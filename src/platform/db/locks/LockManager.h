@@ -147,9 +147,8 @@ private:
         QVector<qint64>& stillHeld);
     // In one store transaction: ends the batch locks of `ending`, then checks `wanted` against
     // other sessions' locks and registers the free ones; the refused ones come back in `refused`.
-    void storeBatch(const QString& folder, const QString& name, const QString& table,
-        const QVector<qint64>& wanted, const QHash<qint64, int>& ending, QHash<qint64, QString>& refused,
-        quint64& generation);
+    void storeBatch(const QString& folder, const QString& name, const QVector<qint64>& wanted,
+        const QHash<qint64, int>& ending, QHash<qint64, QString>& refused, quint64& generation);
     // True when the row is in a batch of this session and the lock is counted in memory;
     // throws SessionLost when the session was dropped.
     bool lockInBatch(const QString& key, qint64 rowId);
