@@ -9,8 +9,10 @@
 #include "OtherWorkstationOnDisplay.h"
 #include "ShownSelection.h"
 
+#include <QColor>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QProcess>
 #include <QRect>
 #include <QString>
@@ -168,10 +170,27 @@ void CloseBoth(ProgramOnScreen& run, const Opened& w)
     }
 }
 
-// The keyboard into the lines, on the first column of the stored line.
-void IntoTheLine(const ProgramOnScreen& run)
+// A click on the line the window's grid shows as current, beside its current cell (a click on
+// that one would open its entry): the grid has the keyboard.
+void ClickTheLine(const ProgramOnScreen& run, unsigned long window)
+{
+    const QRect inside = InsideOnScreen(run.display.name(), window);
+    const QImage shown = SettledScreen(run).copy(inside);
+    QImage blank(shown.size(), shown.format());
+    blank.fill(Qt::black);
+    const QRect current = NewSelection(blank, shown).translated(inside.topLeft());
+    ASSERT_GT(current.width(), 3) << "no current cell shown";
+    run.display.xdotool({QStringLiteral("mousemove"), QString::number(current.right() + 15),
+        QString::number(current.center().y()), QStringLiteral("click"), QStringLiteral("1")});
+    Settle(run);
+}
+
+// The keyboard into the lines by the click on the stored line, on its first column.
+void IntoTheLine(const ProgramOnScreen& run, unsigned long editor)
 {
     PressKeys(run, {QStringLiteral("ctrl+Next"), QStringLiteral("Home")});
+    ClickTheLine(run, editor);
+    PressKeys(run, {QStringLiteral("Home")});
 }
 
 enum class Cancel { Escape, CloseBox };
@@ -203,7 +222,9 @@ void CalculationSheet(ProgramOnScreen& run, const char* lines)
     const unsigned long sheet
         = run.display.waitForWindow(QStringLiteral("^Angebots-Kalkulationsblatt$"), run.program);
     ASSERT_NE(sheet, 0UL) << "no calculation sheet";
-    Settle(run);
+    ClickTheLine(run, sheet);
+    if (::testing::Test::HasFatalFailure())
+        return;
     for (const Cancel way : {Cancel::Escape, Cancel::CloseBox})
         PickerCancelled(run, lines, QStringLiteral("F3"), way);
     ASSERT_TRUE(SendWindowClose(run.display.name(), sheet));
@@ -229,23 +250,34 @@ void TypeRefusedWord(const ProgramOnScreen& run, QProcess& tool)
 // text.
 void WordRefusedInTheText(ProgramOnScreen& run, const Editor& e, const Opened& w)
 {
-    IntoTheLine(run);
+    IntoTheLine(run, w.editor);
+    if (::testing::Test::HasFatalFailure())
+        return;
     PressKeys(run, QStringList(e.textColumn, QStringLiteral("Right")));
     const QStringList texts = StoredTexts(run, e.lines);
     const QStringList shown = ShownWindows(run.display);
 
     FileWriterPeer peer(QStringLiteral("CancelAndRefusalOnDisplayPeer.Serve"));
     KeepsTheFile(peer, run.folders.home.path(), QStringLiteral("lock"), 12);
+    // The windows the window manager keeps, read without a process of their own: a new one is
+    // seen as it comes.
+    qsizetype managed = StackingOrder(run.display.name()).size();
     QProcess tool;
+    TypeRefusedWord(run, tool);
+    ASSERT_TRUE(tool.waitForStarted());
     QElapsedTimer sinceKey;
     sinceKey.start();
-    TypeRefusedWord(run, tool);
     qint64 boxAfterMs = -1;
     while (boxAfterMs < 0 && sinceKey.elapsed() < 20000) {
+        const qsizetype now = StackingOrder(run.display.name()).size();
+        if (now == managed) {
+            QThread::msleep(10);
+            continue;
+        }
+        const qint64 seen = sinceKey.elapsed();
+        managed = now;
         if (!ShownBoxes(run).isEmpty())
-            boxAfterMs = sinceKey.elapsed();
-        else
-            QThread::msleep(50);
+            boxAfterMs = seen;
     }
     std::cout << "[ FIGURES  ] " << e.name << ": the refused word waited " << boxAfterMs << " ms for its box"
               << std::endl;
@@ -271,10 +303,10 @@ void WordRefusedInTheText(ProgramOnScreen& run, const Editor& e, const Opened& w
     TypeOnDisplay(run, QStringLiteral("x"));
     const QStringList now = ShownWindows(run.display);
     EXPECT_GT(now.size(), shown.size()) << "the keys did not reach the line's text";
-    // The text editor's Escape asks whether the letter goes; "j" lets it go.
+    // The text editor ends by its close box.
     for (const QString& window : now)
         if (!shown.contains(window)) {
-            PressKeys(run, {QStringLiteral("Escape"), QStringLiteral("j")});
+            ASSERT_TRUE(SendWindowClose(run.display.name(), window.toULong()));
             ASSERT_TRUE(Gone(run, window.toULong()));
         }
 }
@@ -312,17 +344,15 @@ TEST(CancelAndRefusalOnDisplay, ACancelledArticlePickerLeavesTheStoredServiceLin
         const QStringList stored = AllStored(run, e.lines);
         const Opened w = OpenStored(run, e);
         ASSERT_NE(w.editor, 0UL) << run.program.readAllStandardError().toStdString();
-        IntoTheLine(run);
-        // The click on the line's kind.
-        const QRect cell = SelectedByKey(run, QStringLiteral("Right"));
-        ASSERT_GT(cell.width(), 3) << "the line's cell was not found";
-        run.display.xdotool({QStringLiteral("mousemove"), QString::number(cell.center().x()),
-            QString::number(cell.center().y()), QStringLiteral("click"), QStringLiteral("1")});
-        Settle(run);
+        IntoTheLine(run, w.editor);
+        if (HasFatalFailure())
+            return;
         for (const Cancel way : {Cancel::Escape, Cancel::CloseBox})
             PickerCancelled(run, e.lines, QStringLiteral("F3"), way);
         if (e.menuDown == kEditors[0].menuDown)
             CalculationSheet(run, e.lines);
+        if (HasFatalFailure())
+            return;
         PressKeys(run, {QStringLiteral("alt+BackSpace")});
         CloseBoth(run, w);
         EXPECT_EQ(AllStored(run, e.lines), stored) << "after \"Abbrechen\" and the close";
