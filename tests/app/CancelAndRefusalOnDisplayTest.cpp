@@ -215,8 +215,9 @@ void PickerCancelled(ProgramOnScreen& run, const char* lines, const QString& key
     EXPECT_EQ(AllStored(run, lines), before);
 }
 
-// The quotation's calculation sheet on the line: its article picker cancelled both ways.
-void CalculationSheet(ProgramOnScreen& run, const char* lines)
+// The quotation's calculation sheet on the line: its article picker cancelled both ways. The sheet
+// calculates the quotation as it opens: what it stored then is what stays.
+void CalculationSheet(ProgramOnScreen& run, const char* lines, QStringList& stored)
 {
     PressKeys(run, {QStringLiteral("F7")});
     const unsigned long sheet
@@ -225,6 +226,7 @@ void CalculationSheet(ProgramOnScreen& run, const char* lines)
     ClickTheLine(run, sheet);
     if (::testing::Test::HasFatalFailure())
         return;
+    stored = AllStored(run, lines);
     for (const Cancel way : {Cancel::Escape, Cancel::CloseBox})
         PickerCancelled(run, lines, QStringLiteral("F3"), way);
     ASSERT_TRUE(SendWindowClose(run.display.name(), sheet));
@@ -341,7 +343,7 @@ TEST(CancelAndRefusalOnDisplay, ACancelledArticlePickerLeavesTheStoredServiceLin
     const SlowCore slow(run.program.processId());
     for (const Editor& e : kEditors) {
         SCOPED_TRACE(e.name);
-        const QStringList stored = AllStored(run, e.lines);
+        QStringList stored = AllStored(run, e.lines);
         const Opened w = OpenStored(run, e);
         ASSERT_NE(w.editor, 0UL) << run.program.readAllStandardError().toStdString();
         IntoTheLine(run, w.editor);
@@ -350,7 +352,7 @@ TEST(CancelAndRefusalOnDisplay, ACancelledArticlePickerLeavesTheStoredServiceLin
         for (const Cancel way : {Cancel::Escape, Cancel::CloseBox})
             PickerCancelled(run, e.lines, QStringLiteral("F3"), way);
         if (e.menuDown == kEditors[0].menuDown)
-            CalculationSheet(run, e.lines);
+            CalculationSheet(run, e.lines, stored);
         if (HasFatalFailure())
             return;
         PressKeys(run, {QStringLiteral("alt+BackSpace")});
