@@ -1,19 +1,19 @@
 // The program under a real window manager, held to a fifth of a core where the machine lets a test
 // do that, in each document editor on a stored document with one service line whose id is also an
-// article's: the article picker opened on the line and cancelled by Escape and by its close box,
-// then "Abbrechen" and the editor closed, leave the stored line as it was; and a word typed into
-// the line's text while another workstation keeps the data file is refused with the busy box, opens
-// no text editor with a part of it and stores nothing of it. How long the refused word waited for
-// its box is written out.
+// article's: the article picker opened on the clicked line (and in the quotation's calculation
+// sheet) and cancelled by Escape and by its close box, then "Abbrechen" and the editor closed,
+// leave the stored line as it was; and a word typed into the line's text while another workstation
+// keeps the data file is refused with the busy box within the bound, opens no text editor with a
+// part of it and stores nothing of it. How long the refused word waited for its box is written out.
 #include "NewInvoiceOnDisplay.h"
 #include "OtherWorkstationOnDisplay.h"
 #include "ShownSelection.h"
 
-#include <QColor>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -23,7 +23,6 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
-#include <optional>
 
 #ifdef VERIMO_TEST_X11
 
