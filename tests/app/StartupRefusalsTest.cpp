@@ -1,6 +1,7 @@
 // What a start tells when the program folder refuses it: every box in plain German, no path, file
 // or engine word. A folder is named only inside the program's own texts that ask the worker to
 // act on it: a client folder that cannot be created, a database folder that cannot be opened.
+#include "core/startup/Hooks.h"
 #include "core/startup/ProgramStartup.h"
 #include "platform/ui/messages/ScriptedMessageBackend.h"
 #include "support/FreshProgramFolder.h"
