@@ -121,9 +121,10 @@ TEST(SlowClicksOnDisplay, TheKeysAfterAClickReachItsControlThoughItsReleaseAndTh
 
 // The window manager stopped for a moment around a click, as on a loaded machine: it holds the
 // click on the window until it runs again, while the pointer moves on and the keys typed after the
-// click reach the program at once. The click is told where it was made and its control takes the
-// keys: the text bar opens on the text and takes "Fenster", a click on the price ends it and takes
-// the price, the service's number is what it was.
+// click reach the program at once. Around the click on the text, the one on the price, or both. The
+// click is told where it was made and its control takes the keys: the text bar opens on the text
+// and takes "Fenster", a click on the price ends it and takes the price, the service's number is
+// what it was.
 TEST(SlowClicksOnDisplay, TheKeysAfterAClickTheWindowManagerHoldsReachItsControl)
 {
 #ifndef VERIMO_TEST_X11
@@ -138,35 +139,60 @@ TEST(SlowClicksOnDisplay, TheKeysAfterAClickTheWindowManagerHoldsReachItsControl
     const qint64 manager = run.display.processes().at(1);
     ASSERT_GT(manager, 0);
 
+    // The clicks the window manager holds.
+    struct Held {
+        bool text;
+        bool price;
+    };
+    constexpr Held kHeldClicks[] = {{true, false}, {false, true}, {true, true}};
     // How long the window manager stands still, in seconds: the worker's pause after the keys.
     constexpr const char* kHeld[] = {"0.3", "3", "1"};
     const SlowClick atOnce{"0", "0"};
+    // The click with the keys after it, the window manager stopped around them where it holds the
+    // click; the pointer moves on to the next place after the keys, as the hand goes on.
+    const auto click
+        = [&](bool held, const char* still, const QPoint& at, const QStringList& keys, const QPoint& next) {
+              if (held) {
+                  ASSERT_EQ(::kill(pid_t(manager), SIGSTOP), 0);
+              }
+              run.display.xdotool(ClickThenKeys(at, atOnce, keys)
+                  << QStringLiteral("mousemove") << QString::number(next.x()) << QString::number(next.y())
+                  << QStringLiteral("sleep") << QString::fromLatin1(held ? still : "0"));
+              if (held) {
+                  ASSERT_EQ(::kill(pid_t(manager), SIGCONT), 0);
+              }
+          };
     const int rounds = DisplayRounds("VERIMO_SLOW_CLICK_ROUNDS", 3);
+    const int kinds = int(std::size(kHeldClicks));
+    int astray = 0; // keys of a price that went into the text in a round before
     for (int round = 0; round < rounds; ++round) {
-        const char* held = kHeld[round % int(std::size(kHeld))];
-        SCOPED_TRACE(
-            testing::Message() << "round " << round << ": the window manager stopped " << held << " s");
+        const Held& held = kHeldClicks[round % kinds];
+        const char* still = kHeld[(round + round / kinds) % int(std::size(kHeld))];
+        SCOPED_TRACE(testing::Message()
+            << "round " << round << ": the window manager stopped " << still << " s around the click on "
+            << (held.text ? "the text" : "") << (held.text && held.price ? " and " : "")
+            << (held.price ? "the price" : ""));
         const QString typed = QStringLiteral("4%1,75").arg(1 + round * 3 % 9);
         const unsigned long window = OpenServices(run);
         ASSERT_NE(window, 0UL);
         const QStringList shown = ShownWindows(run.display);
-        ASSERT_EQ(::kill(pid_t(manager), SIGSTOP), 0);
-        // The pointer moves on to the price after the click, as the hand goes on to the next field.
-        run.display.xdotool(ClickThenKeys(places.text, atOnce, KeysOf(QStringLiteral("Fenster")))
-            << QStringLiteral("mousemove") << QString::number(places.price.center().x())
-            << QString::number(places.price.center().y()) << QStringLiteral("sleep")
-            << QString::fromLatin1(held));
-        ASSERT_EQ(::kill(pid_t(manager), SIGCONT), 0);
+        click(held.text, still, places.text, KeysOf(QStringLiteral("Fenster")), places.price.center());
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(PollFor(run, [&] { return ShownWindows(run.display).size() > shown.size(); }))
             << "no text bar opened";
         // The text bar ends with a click on the price, which takes the price typed after it.
-        run.display.xdotool(
-            ClickThenKeys(places.price.center(), atOnce, KeysOf(typed) << QStringLiteral("Tab")));
+        click(held.price, still, places.price.center(), KeysOf(typed) << QStringLiteral("Tab"), places.text);
+        if (HasFatalFailure())
+            return;
         QString text;
         StoredAfterClicks(run, shown, window, typed, text);
         if (HasFatalFailure())
             return;
         EXPECT_EQ(text.count(QStringLiteral("Fenster")), round + 1) << text.toStdString();
+        EXPECT_EQ(text.count(QRegularExpression(QStringLiteral("Fenster[0-9,]"))), astray)
+            << "a key of the price went into the text: " << text.toStdString();
+        astray = int(text.count(QRegularExpression(QStringLiteral("Fenster[0-9,]"))));
     }
     ASSERT_TRUE(SendWindowClose(run.display.name(), run.main));
     ASSERT_TRUE(run.program.waitForFinished(kHangMs));

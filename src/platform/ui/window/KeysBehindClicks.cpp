@@ -41,15 +41,27 @@ bool KeysBehindClicks::holds(Event* event)
         letGo_.invalidate();
         if (waiting_.empty())
             return false;
-        // Before the keys typed after it: those that wait for a click, and those typed later.
+        // The window system tells the pointer in its order: a key typed before this event waits
+        // for no later click.
+        for (Waiting& w : waiting_)
+            if (w.later && IsTypedKey(*w.event) && TypedAtWindow::earlier(typedAt(w), mouse->timestamp))
+                w.awaits = {};
+        // Before the keys typed after it: those that wait for this click, and those typed later.
         const auto after = std::find_if(waiting_.begin(), waiting_.end(), [mouse](const Waiting& w) {
-            const auto* key = static_cast<const WindowSystem::InputEvent*>(w.event.get());
-            return IsTypedKey(*key) && (w.awaits || TypedAtWindow::earlier(mouse->timestamp, key->timestamp));
+            return IsTypedKey(*w.event)
+                && ((w.awaits && !w.later) || TypedAtWindow::earlier(mouse->timestamp, typedAt(w)));
         });
-        // Once its button is let go, the click is over for the keys behind it.
+        // Once its button is let go, the click is over for the keys behind it. A key typed after
+        // the release by the window system's clock that was told the button held came with a
+        // later press of it, or while the window manager held this click and the pointer with
+        // it: the key waits for that press, if one comes, in its time.
         if (mouse->buttonType == QEvent::MouseButtonRelease)
-            std::for_each(after, waiting_.end(), [mouse](Waiting& w) { w.awaits &= ~mouse->button; });
-        waiting_.insert(after, {std::make_unique<WindowSystem::MouseEvent>(*mouse), {}, false});
+            std::for_each(after, waiting_.end(), [mouse](Waiting& w) {
+                w.later = (w.awaits & mouse->button) && TypedAtWindow::earlier(mouse->timestamp, typedAt(w));
+                if (!w.later)
+                    w.awaits &= ~mouse->button;
+            });
+        waiting_.insert(after, {std::make_unique<WindowSystem::MouseEvent>(*mouse), {}, false, false});
         settle();
         return true;
     }
@@ -59,9 +71,14 @@ bool KeysBehindClicks::holds(Event* event)
     const Qt::MouseButtons awaits = ButtonsOfState(key->nativeModifiers) & kButtons & ~seen_;
     if (waiting_.empty() && !awaits)
         return false;
-    waiting_.push_back({std::make_unique<WindowSystem::KeyEvent>(*key), awaits, bool(awaits)});
+    waiting_.push_back({std::make_unique<WindowSystem::KeyEvent>(*key), awaits, bool(awaits), false});
     settle();
     return true;
+}
+
+unsigned long KeysBehindClicks::typedAt(const Waiting& w)
+{
+    return static_cast<const WindowSystem::InputEvent*>(w.event.get())->timestamp;
 }
 
 void KeysBehindClicks::tellWherePressed(WindowSystem::MouseEvent& mouse)

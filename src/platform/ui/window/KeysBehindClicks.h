@@ -38,7 +38,10 @@ private:
         std::unique_ptr<Event> event;
         Qt::MouseButtons awaits; // a key's: the buttons whose click comes before it
         bool overtook; // typed while the window system held a press the program had not had
+        bool later; // typed after the release of the click it waited for, the button told held
     };
+    // The window system's time of the event.
+    static unsigned long typedAt(const Waiting& w);
     // A release that follows its press with no move between was made where the press was, though
     // the window manager held it while the pointer moved on.
     void tellWherePressed(QWindowSystemInterfacePrivate::MouseEvent& mouse);
