@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <optional>
 
 namespace
@@ -99,7 +100,7 @@ QStringList Typed(const QStringList& keys, int wordStart, const Typing& typing)
 
 // The steps between the presses of the run's keys as the X server saw them (Shift left out), the
 // first 0; empty when the server did not see them all.
-QList<long> ServerSteps(const X11KeyTimes& times, const QStringList& keys)
+QList<long> ServerSteps(const X11KeyTimes& times, const QStringList& keys, QString& seen)
 {
     // The recording reaches the test a moment after the server took the keys.
     QList<X11KeyTimes::Key> presses;
@@ -110,11 +111,13 @@ QList<long> ServerSteps(const X11KeyTimes& times, const QStringList& keys)
             if (k.pressed && !k.name.startsWith(QStringLiteral("Shift")))
                 presses << k;
     } while (presses.size() < keys.size() && !deadline.hasExpired() && (QThread::msleep(20), true));
+    for (const X11KeyTimes::Key& k : presses)
+        seen += k.name + QLatin1Char(' ');
     QList<long> steps;
     if (presses.size() != keys.size())
         return steps;
     for (int i = 0; i < keys.size(); ++i) {
-        if (presses.at(i).name != keys.at(i).toLower())
+        if (presses.at(i).name.compare(keys.at(i), Qt::CaseInsensitive) != 0)
             return {};
         steps << (i == 0 ? 0L : long(presses.at(i).ms - presses.at(i - 1).ms));
     }
@@ -237,15 +240,20 @@ public:
                     << document_.name << ", " << roadName << ", round " << round << " (try " << attempt + 1
                     << "): " << typing.paceMs << " ms a key, " << typing.hesitationMs << " ms before key "
                     << typing.place << " of the word");
-                bool asMeant = false;
-                once(road, typing, asMeant);
-                if (testing::Test::HasFatalFailure() || asMeant)
+                std::string missed;
+                once(road, typing, missed);
+                if (testing::Test::HasFatalFailure() || missed.empty())
                     break;
                 // A loaded machine moved the hesitation: the round tested something else.
                 if (attempt == 1) {
-                    ADD_FAILURE() << "twice the hesitation did not land where the round meant it";
+                    ADD_FAILURE()
+                        << "twice the hesitation did not land where the round meant it; the X server saw "
+                        << missed;
                     break;
                 }
+                std::cout << "[ AGAIN    ] " << document_.name << ", " << roadName << ", round " << round
+                          << ": the hesitation did not land where meant; the X server saw " << missed
+                          << std::endl;
             }
             if (testing::Test::HasFatalFailure())
                 return;
@@ -254,16 +262,31 @@ public:
 
 private:
     // One round: the keys typed with the hesitation, the box checked and answered, F10, the stored
-    // header checked; asMeant tells whether the server saw the hesitation where it was meant.
-    void once(Road road, const Typing& typing, bool& asMeant)
+    // header checked; missed is left empty when the server saw the hesitation where it was meant,
+    // else it holds the steps the server saw.
+    void once(Road road, const Typing& typing, std::string& missed)
     {
-        const int customer = header_.customer == 1 ? 12 : 1;
+        int customer = header_.customer == 1 ? 12 : 1;
         QStringList before;
         if (road == Road::Picker) {
-            // The picker starts at the header's customer; 12 stands first in it.
-            PressKeys(run_, {QStringLiteral("alt+w")});
-            ASSERT_TRUE(PollFor(run_, [&] { return Shown(run_, kPicker); })) << "no customer picker";
-            PressKeys(run_, {customer == 12 ? QStringLiteral("Home") : QStringLiteral("End")});
+            if (!firstInPicker_) {
+                // Which customer stands first in the picker, once: the first taken and stored.
+                pick();
+                if (testing::Test::HasFatalFailure())
+                    return;
+                PressKeys(run_, {QStringLiteral("Home"), QStringLiteral("Return")});
+                if (Shown(run_, kQuestion))
+                    PressKeys(run_, {QStringLiteral("n")});
+                PressKeys(run_, {QStringLiteral("Tab")});
+                header_ = store(0);
+                firstInPicker_ = header_.customer;
+            }
+            customer = header_.customer == 1 ? 12 : 1;
+            // The picker starts at the header's customer; the other stands at its other end.
+            pick();
+            if (testing::Test::HasFatalFailure())
+                return;
+            PressKeys(run_, {customer == firstInPicker_ ? QStringLiteral("Home") : QStringLiteral("End")});
             before << QStringLiteral("Return");
         } else {
             const QString number = road == Road::Refused ? QStringLiteral("99") : QString::number(customer);
@@ -275,8 +298,11 @@ private:
         const int at = int(before.size()) + typing.place;
         times_.clear();
         run_.display.xdotool(Typed(keys, int(before.size()), typing));
-        const QList<long> steps = ServerSteps(times_, keys);
-        asMeant = HesitatedAsMeant(steps, at);
+        QString seen;
+        const QList<long> steps = ServerSteps(times_, keys, seen);
+        const bool asMeant = HesitatedAsMeant(steps, at);
+        if (!asMeant)
+            missed = StepsText(keys, steps) + " (pressed: " + seen.toStdString() + ")";
         SCOPED_TRACE("steps the X server saw: " + StepsText(keys, steps)
             + (asMeant ? "" : " (the hesitation did not land as meant)"));
         const QString box = road == Road::Refused ? kRefusal : kQuestion;
@@ -308,6 +334,13 @@ private:
         header_ = stored;
     }
 
+    // The customer picker opened by Alt+W in "Kunde".
+    void pick()
+    {
+        PressKeys(run_, {QStringLiteral("alt+w")});
+        ASSERT_TRUE(PollFor(run_, [&] { return Shown(run_, kPicker); })) << "no customer picker";
+    }
+
     // The refusal answered by Return; the keyboard still in "Kunde", whatever the letters did there,
     // the header's customer typed again and stored: nothing of the refused round reached the header.
     void refused()
@@ -325,7 +358,7 @@ private:
             << "a refused round changed the header";
     }
 
-    // F10, the header as stored once it holds the customer; the keyboard back in "Kunde".
+    // F10, the header as stored once it holds the customer (any: 0); the keyboard back in "Kunde".
     Header store(int customer)
     {
         PressKeys(run_, {QStringLiteral("F10")});
@@ -334,7 +367,7 @@ private:
         QList<QVariantList> rows;
         PollFor(run_, [&] {
             rows = StoredRows(run_.folders.home.path(), QString::fromLatin1(document_.table), fields);
-            return rows.size() == 1 && rows.first().at(0).toInt() == customer;
+            return rows.size() == 1 && (customer == 0 || rows.first().at(0).toInt() == customer);
         });
         PressKeys(run_, {QStringLiteral("shift+Tab")});
         if (rows.size() != 1) {
@@ -350,6 +383,7 @@ private:
     X11KeyTimes times_;
     Header header_;
     int answers_ = 0;
+    int firstInPicker_ = 0; // the customer the picker shows first
 };
 
 // A delivery note's customer comes from its picker alone, once its object is given.
@@ -358,7 +392,7 @@ constexpr Document kInvoice{
 constexpr Document kQuotation{
     "quotation", 2, "^Angebote", "^Angebot erfassen$", "Angkopf.DB", "R_KMatch", "alt+u", false, true};
 constexpr Document kOrder{
-    "order", 4, "^Aufträge", "^Auftrag erfassen$", "Auftkopf.DB", "R_KMatch", "alt+u", false, true};
+    "order", 4, "^Auftr..?ge$", "^Auftrag erfassen$", "Auftkopf.DB", "R_KMatch", "alt+u", false, true};
 constexpr Document kDeliveryNote{"delivery note", 12, "^Lieferscheine$", "^Lieferschein erfassen$",
     "LSkopf.DB", "R_Kname1", "alt+k", true, false};
 
