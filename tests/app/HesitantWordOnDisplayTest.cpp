@@ -60,6 +60,7 @@ const QString kRefusal = QStringLiteral("^Fehler$");
 const QString kPicker = QStringLiteral("^Kunden auswählen$");
 constexpr int kHesitationMs = 450; // the shortest step that counts as a hesitation
 constexpr int kShiftLeadMs = 80; // Shift is pressed this long before its letter
+constexpr int kKeyDelayMs = 12; // xdotool's own pause after each key
 
 QString Seconds(int ms)
 {
@@ -87,7 +88,7 @@ QStringList Typed(const QStringList& keys, int wordStart, const Typing& typing)
         const bool capital = key.size() == 1 && key.at(0).isUpper();
         const int step = i == wordStart + typing.place ? typing.hesitationMs : typing.paceMs;
         if (i > 0)
-            commands << QStringLiteral("sleep") << Seconds(capital ? step - kShiftLeadMs : step);
+            commands << QStringLiteral("sleep") << Seconds(step - kKeyDelayMs - (capital ? kShiftLeadMs : 0));
         if (capital)
             commands << QStringLiteral("keydown") << QStringLiteral("Shift_L") << QStringLiteral("sleep")
                      << Seconds(kShiftLeadMs) << QStringLiteral("key") << key.toLower()
