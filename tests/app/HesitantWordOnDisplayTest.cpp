@@ -275,7 +275,7 @@ private:
                 pick();
                 if (testing::Test::HasFatalFailure())
                     return;
-                PressKeys(run_, {QStringLiteral("Home"), QStringLiteral("Return")});
+                PressKeys(run_, {QStringLiteral("ctrl+Home"), QStringLiteral("Return")});
                 if (Shown(run_, kQuestion))
                     PressKeys(run_, {QStringLiteral("n")});
                 PressKeys(run_, {QStringLiteral("Tab")});
@@ -287,7 +287,8 @@ private:
             pick();
             if (testing::Test::HasFatalFailure())
                 return;
-            PressKeys(run_, {customer == firstInPicker_ ? QStringLiteral("Home") : QStringLiteral("End")});
+            PressKeys(run_,
+                {customer == firstInPicker_ ? QStringLiteral("ctrl+Home") : QStringLiteral("ctrl+End")});
             before << QStringLiteral("Return");
         } else {
             const QString number = road == Road::Refused ? QStringLiteral("99") : QString::number(customer);
@@ -307,7 +308,12 @@ private:
         SCOPED_TRACE("steps the X server saw: " + StepsText(keys, steps)
             + (asMeant ? "" : " (the hesitation did not land as meant)"));
         const QString box = road == Road::Refused ? kRefusal : kQuestion;
-        ASSERT_TRUE(PollFor(run_, [&] { return Shown(run_, box); })) << "no box came, or a key answered it";
+        if (!PollFor(run_, [&] { return Shown(run_, box); })) {
+            // What the keys did instead, as stored.
+            const Header stored = store(0);
+            FAIL() << "no box came, or a key answered it; stored: customer " << stored.customer << " (was "
+                   << header_.customer << "), \"" << stored.next.toStdString() << "\"";
+        }
         Settle(run_);
         ASSERT_TRUE(Shown(run_, box)) << "a key of the word answered the box";
         if (road == Road::Refused) {
