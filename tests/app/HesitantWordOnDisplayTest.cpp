@@ -275,7 +275,7 @@ private:
                 pick();
                 if (testing::Test::HasFatalFailure())
                     return;
-                PressKeys(run_, {QStringLiteral("ctrl+Home"), QStringLiteral("Return")});
+                PressKeys(run_, {QStringLiteral("Up"), QStringLiteral("Up"), QStringLiteral("Return")});
                 if (Shown(run_, kQuestion))
                     PressKeys(run_, {QStringLiteral("n")});
                 PressKeys(run_, {QStringLiteral("Tab")});
@@ -283,12 +283,12 @@ private:
                 firstInPicker_ = header_.customer;
             }
             customer = header_.customer == 1 ? 12 : 1;
-            // The picker starts at the header's customer; the other stands at its other end.
+            // The picker starts at the header's customer; its keys move its rows from its search field.
             pick();
             if (testing::Test::HasFatalFailure())
                 return;
-            PressKeys(run_,
-                {customer == firstInPicker_ ? QStringLiteral("ctrl+Home") : QStringLiteral("ctrl+End")});
+            const QString key = customer == firstInPicker_ ? QStringLiteral("Up") : QStringLiteral("Down");
+            PressKeys(run_, {key, key});
             before << QStringLiteral("Return");
         } else {
             const QString number = road == Road::Refused ? QStringLiteral("99") : QString::number(customer);
