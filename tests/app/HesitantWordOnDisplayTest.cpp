@@ -349,7 +349,7 @@ private:
     }
 
     // The refusal answered by Return; the keyboard still in "Kunde", whatever the letters did there,
-    // the header's customer typed again and stored: nothing of the refused round reached the header.
+    // the header's customer typed again and stored: nothing of the refused word reached the header.
     void refused()
     {
         PressKeys(run_, {QStringLiteral("Return")});
@@ -361,8 +361,10 @@ private:
         EXPECT_FALSE(Shown(run_, kQuestion)) << "the customer had changed";
         const Header stored = store(header_.customer);
         EXPECT_EQ(stored.customer, header_.customer);
-        EXPECT_EQ(stored.next.toStdString(), header_.next.toStdString())
-            << "a refused round changed the header";
+        // The customer typed again brings its block back into the field after "Kunde".
+        EXPECT_FALSE(stored.next.contains(kWord.mid(4), Qt::CaseInsensitive))
+            << "letters typed at the refusal reached the header: " << stored.next.toStdString();
+        header_ = stored;
     }
 
     // F10, the header as stored once it holds the customer (any: 0); the keyboard back in "Kunde".
