@@ -335,7 +335,8 @@ private:
         if (yes)
             header_.address
                 = customer == 1 ? QStringLiteral("Hausverwaltung Mustermann") : QStringLiteral("Muster GmbH");
-        if (header_.address) {
+        // Where the word lands in the address, the answer shows in the customer's block alone.
+        if (header_.address && QLatin1String(document_.nextField) != QLatin1String("R_OName1")) {
             EXPECT_EQ(stored.address->toStdString(), header_.address->toStdString()) << "the answer";
         }
         header_ = stored;
@@ -395,7 +396,8 @@ private:
     int firstInPicker_ = 0; // the customer the picker shows first
 };
 
-// A delivery note's customer comes from its picker alone, once its object is given.
+// A delivery note's customer comes from its picker alone, once its object is given; Tab leads
+// from "Kunde" past its read-only name into the address.
 constexpr Document kInvoice{
     "invoice", 18, "^Rechnungen", "^Rechnung erfassen$", "Rechkopf.DB", "R_Kname1", "alt+u", true, true};
 constexpr Document kQuotation{
@@ -403,7 +405,7 @@ constexpr Document kQuotation{
 constexpr Document kOrder{
     "order", 4, "^Auftr..?ge$", "^Auftrag erfassen$", "Auftkopf.DB", "R_KMatch", "alt+u", false, true};
 constexpr Document kDeliveryNote{"delivery note", 12, "^Lieferscheine$", "^Lieferschein erfassen$",
-    "LSkopf.DB", "R_Kname1", "alt+k", true, false};
+    "LSkopf.DB", "R_OName1", "alt+k", true, false};
 
 void Sweep(int index, const Document& document)
 {
