@@ -1,27 +1,37 @@
 // The program under a real window manager, held to a fifth of a core where the machine lets a
-// test do that, typed at as a person types: the customer number, Tab and a word in one go, a key
-// every 150 to 400 ms, a capital as Shift held and its letter, and one hesitation of 450 to
-// 1,000 ms somewhere in the word while the address question comes up. The word reaches the field
-// after "Kunde" whole, whatever the pause and wherever it falls; only the answer key given once
-// the box is read answers it. A sample of places and pauses per document by default, more with
+// test do that, typed at as a person types: a key every 150 to 400 ms, a capital as Shift held and
+// its letter, and one hesitation of 450 to 1,000 ms somewhere in the word "Nordstadt" while a box
+// comes up over the editor of each document. The roads: the customer number typed, Tab and the
+// word (the address question comes); the customer picker by Alt+W, Return, Tab and the word (the
+// same question); a customer number that names none, Tab and the word (the refusal comes). The
+// word reaches the field after "Kunde" whole, whatever the pause and wherever it falls; only the
+// answer key given once the box is read answers it. The steps are the ones the X server saw: a
+// round whose hesitation did not land where it was meant is made again, and fails the second
+// time. A sample of places and pauses per document by default, more with
 // VERIMO_HESITATION_ROUNDS.
 #include "NewInvoiceOnDisplay.h"
 #include "SlowCore.h"
+#ifdef VERIMO_TEST_XRECORD
+#include "X11KeyTimes.h"
+#endif
 
+#include <QDeadlineTimer>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 #include <QVariant>
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <optional>
 
 namespace
 {
 
-#ifdef VERIMO_TEST_X11
+#ifdef VERIMO_TEST_XRECORD
 
-// A document whose editor asks the address question as "Kunde" is left.
+// A document whose editor asks the address question when another customer is given in "Kunde".
 struct Document {
     const char* name;
     int menuDown; // its list's place in the main window's first menu
@@ -29,10 +39,15 @@ struct Document {
     const char* editorTitle;
     const char* table;
     const char* nextField; // the field Tab brings the keyboard to from "Kunde"
+    const char* customerKey; // the accelerator of "Kunde"
+    bool objectFirst; // its object typed first, which brings the object's customer 12
+    bool typedCustomer; // "Kunde" takes a typed number; else only its picker gives a customer
 };
 
-// How one word is typed: its pace, and where the hesitation falls (0: between Tab and the word,
-// i: before its i-th key) and how long it is.
+enum class Road { Number, Picker, Refused };
+
+// How one word is typed: its pace, and where the hesitation falls (0: between the key before the
+// word and the word, i: before its i-th key) and how long it is.
 struct Typing {
     int paceMs;
     int place;
@@ -40,35 +55,43 @@ struct Typing {
 };
 
 const QString kWord = QStringLiteral("Nordstadt");
-const QString kBox = QStringLiteral("^Bestätigung$");
+const QString kQuestion = QStringLiteral("^Bestätigung$");
+const QString kRefusal = QStringLiteral("^Fehler$");
+const QString kPicker = QStringLiteral("^Kunden auswählen$");
+constexpr int kHesitationMs = 450; // the shortest step that counts as a hesitation
+constexpr int kShiftLeadMs = 80; // Shift is pressed this long before its letter
+constexpr int kKeyDelayMs = 12; // xdotool's own pause after each key
 
 QString Seconds(int ms)
 {
     return QString::number(ms / 1000.0, 'f', 3);
 }
 
-// The xdotool commands that type the customer number, Tab and the word at the pace, each key let
-// go at once and the next pressed after its step; a capital is Shift pressed, its letter after a
-// short step, Shift let go.
-QStringList Typed(const QString& customer, const Typing& typing)
+// The keys of one typed run: what comes before the word, then the word's keys (a capital by its
+// letter, pressed with Shift held).
+QStringList RunKeys(const QStringList& before)
 {
-    QStringList keys;
-    for (const QChar c : customer)
-        keys << QString(c);
-    keys << QStringLiteral("Tab");
-    const int before = int(keys.size());
+    QStringList keys = before;
     for (const QChar c : kWord)
         keys << QString(c);
+    return keys;
+}
+
+// The xdotool commands that type the keys at the pace, each let go at once and the next pressed
+// after its step; a capital is Shift pressed, its letter a short step later within the step, Shift
+// let go.
+QStringList Typed(const QStringList& keys, int wordStart, const Typing& typing)
+{
     QStringList commands;
     for (int i = 0; i < keys.size(); ++i) {
-        if (i > 0) {
-            const bool hesitating = i == before + typing.place;
-            commands << QStringLiteral("sleep") << Seconds(hesitating ? typing.hesitationMs : typing.paceMs);
-        }
         const QString& key = keys.at(i);
-        if (key.size() == 1 && key.at(0).isUpper())
+        const bool capital = key.size() == 1 && key.at(0).isUpper();
+        const int step = i == wordStart + typing.place ? typing.hesitationMs : typing.paceMs;
+        if (i > 0)
+            commands << QStringLiteral("sleep") << Seconds(step - kKeyDelayMs - (capital ? kShiftLeadMs : 0));
+        if (capital)
             commands << QStringLiteral("keydown") << QStringLiteral("Shift_L") << QStringLiteral("sleep")
-                     << QStringLiteral("0.08") << QStringLiteral("key") << key.toLower()
+                     << Seconds(kShiftLeadMs) << QStringLiteral("key") << key.toLower()
                      << QStringLiteral("keyup") << QStringLiteral("Shift_L");
         else
             commands << QStringLiteral("key") << key;
@@ -76,16 +99,64 @@ QStringList Typed(const QString& customer, const Typing& typing)
     return commands;
 }
 
-bool BoxShown(const ProgramOnScreen& run)
+// The steps between the presses of the run's keys as the X server saw them (Shift left out), the
+// first 0; empty when the server did not see them all.
+QList<long> ServerSteps(const X11KeyTimes& times, const QStringList& keys, QString& seen)
+{
+    // The recording reaches the test a moment after the server took the keys.
+    QList<X11KeyTimes::Key> presses;
+    const QDeadlineTimer deadline(5000);
+    do {
+        presses.clear();
+        for (const X11KeyTimes::Key& k : times.keys())
+            if (k.pressed && !k.name.startsWith(QStringLiteral("Shift")))
+                presses << k;
+    } while (presses.size() < keys.size() && !deadline.hasExpired() && (QThread::msleep(20), true));
+    for (const X11KeyTimes::Key& k : presses)
+        seen += k.name + QLatin1Char(' ');
+    QList<long> steps;
+    if (presses.size() != keys.size())
+        return steps;
+    for (int i = 0; i < keys.size(); ++i) {
+        if (presses.at(i).name.compare(keys.at(i), Qt::CaseInsensitive) != 0)
+            return {};
+        steps << (i == 0 ? 0L : long(presses.at(i).ms - presses.at(i - 1).ms));
+    }
+    return steps;
+}
+
+// "1 +152 Tab +160 n ..." for the failure messages.
+std::string StepsText(const QStringList& keys, const QList<long>& steps)
+{
+    if (steps.isEmpty())
+        return "the X server did not see the keys typed";
+    QStringList parts;
+    for (int i = 0; i < keys.size(); ++i)
+        parts << (i == 0 ? keys.at(i) : QStringLiteral("+%1 %2").arg(steps.at(i)).arg(keys.at(i)));
+    return parts.join(QLatin1Char(' ')).toStdString();
+}
+
+// Whether the one step of a hesitation fell before the key meant, and no other.
+bool HesitatedAsMeant(const QList<long>& steps, int at)
+{
+    if (steps.isEmpty())
+        return false;
+    for (int i = 1; i < steps.size(); ++i)
+        if ((steps.at(i) >= kHesitationMs) != (i == at))
+            return false;
+    return true;
+}
+
+bool Shown(const ProgramOnScreen& run, const QString& title)
 {
     return !run.display
                 .xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                    kBox})
+                    title})
                 .isEmpty();
 }
 
 // The typings of a document's rounds: each place of the word in turn, the paces and hesitations
-// spread over their ranges, another sample for each document.
+// spread over their ranges, another sample for each document and road.
 Typing TypingOf(int document, int round)
 {
     const int paces[] = {150, 400, 250, 350, 200, 300};
@@ -108,7 +179,11 @@ unsigned long NewDocument(
     slow.emplace(run.program.processId());
     list = OpenFromMenu(run, document.menuDown, QString::fromLatin1(document.listTitle));
     if (list == 0) {
-        ADD_FAILURE() << "no list: " << run.program.readAllStandardError().toStdString();
+        QStringList names;
+        for (const QString& w : ShownWindows(run.display))
+            names << run.display.xdotool({QStringLiteral("getwindowname"), w});
+        ADD_FAILURE() << "no list; shown: " << names.join(QStringLiteral(" | ")).toStdString() << "; "
+                      << run.program.readAllStandardError().toStdString();
         return 0;
     }
     run.display.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(list)});
@@ -121,61 +196,216 @@ unsigned long NewDocument(
         return 0;
     }
     Settle(run);
-    PressKeys(run, {QStringLiteral("alt+u")});
+    // The object typed and taken from its picker, which the typed number starts at.
+    if (document.objectFirst) {
+        TypeOnDisplay(run, QStringLiteral("7"));
+        PressKeys(run, {QStringLiteral("alt+w")});
+        if (!PollFor(run, [&] { return Shown(run, QStringLiteral("^Objekt auswählen$")); })) {
+            ADD_FAILURE() << "no object picker";
+            return 0;
+        }
+        PressKeys(run, {QStringLiteral("Return")});
+    }
+    PressKeys(run, {QString::fromLatin1(document.customerKey)});
     return editor;
 }
 
-// Rounds of the customer number, Tab and the word typed with a hesitation, the box answered by j
-// or n once read, F10; the stored header holds the customer, the whole word and the address the
-// answer asked for.
-void TypeWithAHesitation(ProgramOnScreen& run, int index, const Document& document)
-{
-    const QString home = run.folders.home.path();
-    const QStringList fields{
-        QStringLiteral("R_KundenNr"), QString::fromLatin1(document.nextField), QStringLiteral("R_OName1")};
-    const int rounds = DisplayRounds("VERIMO_HESITATION_ROUNDS", 4);
-    QString address;
-    for (int round = 0; round < rounds; ++round) {
-        const Typing typing = TypingOf(index, round);
-        const bool yes = round % 2 == 0;
-        // Another customer each round, so that each asks.
-        const QString customer = round % 2 == 0 ? QStringLiteral("1") : QStringLiteral("12");
-        SCOPED_TRACE(testing::Message() << document.name << ", round " << round << ": " << typing.paceMs
-                                        << " ms a key, " << typing.hesitationMs << " ms before key "
-                                        << typing.place << " of the word, answered by " << (yes ? "j" : "n"));
-        run.display.xdotool(Typed(customer, typing));
-        ASSERT_TRUE(PollFor(run, [&] { return BoxShown(run); })) << "no question came, or a key answered it";
-        Settle(run);
-        ASSERT_TRUE(BoxShown(run)) << "a key of the word answered the box";
-        // The box read, then answered.
-        run.display.xdotool({QStringLiteral("sleep"), QStringLiteral("0.6"), QStringLiteral("key"),
-            yes ? QStringLiteral("j") : QStringLiteral("n")});
-        ASSERT_TRUE(PollFor(run, [&] { return !BoxShown(run); })) << "the answer key did not answer the box";
-        Settle(run);
-        PressKeys(run, {QStringLiteral("F10")});
-        QList<QVariantList> stored;
-        PollFor(run, [&] {
-            stored = StoredRows(home, QString::fromLatin1(document.table), fields);
-            return stored.size() == 1 && stored.first().at(0).toString() == customer;
-        });
-        ASSERT_EQ(stored.size(), 1);
-        const QVariantList& head = stored.first();
-        EXPECT_EQ(head.at(0).toString(), customer);
-        EXPECT_EQ(head.at(1).toString().toStdString(), kWord.toStdString()) << "the word was cut at the box";
-        if (yes)
-            address = customer == QStringLiteral("1") ? QStringLiteral("Hausverwaltung Mustermann")
-                                                      : QStringLiteral("Muster GmbH");
-        if (round > 0 || yes) {
-            EXPECT_EQ(head.at(2).toString().toStdString(), address.toStdString()) << "the answer";
-        }
-        address = head.at(2).toString();
-        // Back to "Kunde" for the next round.
-        PressKeys(run, {QStringLiteral("shift+Tab")});
-    }
-}
+// What the document's header holds, as stored.
+struct Header {
+    int customer = 0;
+    QString next; // the field after "Kunde"
+    std::optional<QString> address; // unknown before a question was answered
+};
 
-constexpr Document kInvoice{"invoice", 18, "^Rechnungen", "^Rechnung erfassen$", "Rechkopf.DB", "R_Kname1"};
-constexpr Document kQuotation{"quotation", 2, "^Angebote", "^Angebot erfassen$", "Angkopf.DB", "R_KMatch"};
+class Rounds
+{
+public:
+    Rounds(ProgramOnScreen& run, int index, const Document& document, int customer)
+        : run_(run)
+        , index_(index)
+        , document_(document)
+        , times_(run.display.name())
+    {
+        header_.customer = customer;
+    }
+
+    // The road's rounds; each made again once where the server's steps put the hesitation elsewhere.
+    void make(Road road, const char* roadName, int byDefault)
+    {
+        ASSERT_TRUE(times_.recording()) << "Der X-Server zeichnet keine Tasten auf (RECORD fehlt).";
+        const int rounds = DisplayRounds("VERIMO_HESITATION_ROUNDS", byDefault);
+        for (int round = 0; round < rounds; ++round) {
+            const Typing typing = TypingOf(index_ * 3 + int(road), round);
+            for (int attempt = 0;; ++attempt) {
+                SCOPED_TRACE(testing::Message()
+                    << document_.name << ", " << roadName << ", round " << round << " (try " << attempt + 1
+                    << "): " << typing.paceMs << " ms a key, " << typing.hesitationMs << " ms before key "
+                    << typing.place << " of the word");
+                std::string missed;
+                once(road, typing, missed);
+                if (testing::Test::HasFatalFailure() || missed.empty())
+                    break;
+                // A loaded machine moved the hesitation: the round tested something else.
+                if (attempt == 1) {
+                    ADD_FAILURE()
+                        << "twice the hesitation did not land where the round meant it; the X server saw "
+                        << missed;
+                    break;
+                }
+                std::cout << "[ AGAIN    ] " << document_.name << ", " << roadName << ", round " << round
+                          << ": the hesitation did not land where meant; the X server saw " << missed
+                          << std::endl;
+            }
+            if (testing::Test::HasFatalFailure())
+                return;
+        }
+    }
+
+private:
+    // One round: the keys typed with the hesitation, the box checked and answered, F10, the stored
+    // header checked; missed is left empty when the server saw the hesitation where it was meant,
+    // else it holds the steps the server saw.
+    void once(Road road, const Typing& typing, std::string& missed)
+    {
+        int customer = header_.customer == 1 ? 12 : 1;
+        QStringList before;
+        if (road == Road::Picker) {
+            if (!firstInPicker_) {
+                // Which customer stands first in the picker, once: the first taken and stored.
+                pick();
+                if (testing::Test::HasFatalFailure())
+                    return;
+                PressKeys(run_, {QStringLiteral("Up"), QStringLiteral("Up"), QStringLiteral("Return")});
+                if (Shown(run_, kQuestion))
+                    PressKeys(run_, {QStringLiteral("n")});
+                PressKeys(run_, {QStringLiteral("Tab")});
+                header_ = store(0);
+                firstInPicker_ = header_.customer;
+            }
+            customer = header_.customer == 1 ? 12 : 1;
+            // The picker starts at the header's customer; its keys move its rows from its search field.
+            pick();
+            if (testing::Test::HasFatalFailure())
+                return;
+            const QString key = customer == firstInPicker_ ? QStringLiteral("Up") : QStringLiteral("Down");
+            PressKeys(run_, {key, key});
+            before << QStringLiteral("Return");
+        } else {
+            const QString number = road == Road::Refused ? QStringLiteral("99") : QString::number(customer);
+            for (const QChar c : number)
+                before << QString(c);
+        }
+        before << QStringLiteral("Tab");
+        const QStringList keys = RunKeys(before);
+        const int at = int(before.size()) + typing.place;
+        times_.clear();
+        run_.display.xdotool(Typed(keys, int(before.size()), typing));
+        QString seen;
+        const QList<long> steps = ServerSteps(times_, keys, seen);
+        const bool asMeant = HesitatedAsMeant(steps, at);
+        if (!asMeant)
+            missed = StepsText(keys, steps) + " (pressed: " + seen.toStdString() + ")";
+        SCOPED_TRACE("steps the X server saw: " + StepsText(keys, steps)
+            + (asMeant ? "" : " (the hesitation did not land as meant)"));
+        const QString box = road == Road::Refused ? kRefusal : kQuestion;
+        if (!PollFor(run_, [&] { return Shown(run_, box); })) {
+            // What the keys did instead, as stored.
+            const Header stored = store(0);
+            FAIL() << "no box came, or a key answered it; stored: customer " << stored.customer << " (was "
+                   << header_.customer << "), \"" << stored.next.toStdString() << "\"";
+        }
+        Settle(run_);
+        ASSERT_TRUE(Shown(run_, box)) << "a key of the word answered the box";
+        if (road == Road::Refused) {
+            EXPECT_FALSE(Shown(run_, kQuestion)) << "a number that names no customer was taken";
+            refused();
+            return;
+        }
+        const bool yes = answers_++ % 2 == 0;
+        SCOPED_TRACE(yes ? "answered by j" : "answered by n");
+        // The box read, then answered.
+        run_.display.xdotool({QStringLiteral("sleep"), QStringLiteral("0.6"), QStringLiteral("key"),
+            yes ? QStringLiteral("j") : QStringLiteral("n")});
+        ASSERT_TRUE(PollFor(run_, [&] { return !Shown(run_, box); }))
+            << "the answer key did not answer the box";
+        Settle(run_);
+        const Header stored = store(customer);
+        EXPECT_EQ(stored.customer, customer);
+        EXPECT_EQ(stored.next.toStdString(), kWord.toStdString()) << "the word was cut at the box";
+        if (yes)
+            header_.address
+                = customer == 1 ? QStringLiteral("Hausverwaltung Mustermann") : QStringLiteral("Muster GmbH");
+        // Where the word lands in the address, the answer shows in the customer's block alone.
+        if (header_.address && QLatin1String(document_.nextField) != QLatin1String("R_OName1")) {
+            EXPECT_EQ(stored.address->toStdString(), header_.address->toStdString()) << "the answer";
+        }
+        header_ = stored;
+    }
+
+    // The customer picker opened by Alt+W in "Kunde".
+    void pick()
+    {
+        PressKeys(run_, {QStringLiteral("alt+w")});
+        ASSERT_TRUE(PollFor(run_, [&] { return Shown(run_, kPicker); })) << "no customer picker";
+    }
+
+    // The refusal answered by Return; the keyboard still in "Kunde", whatever the letters did there,
+    // the header's customer typed again and stored: nothing of the refused word reached the header.
+    void refused()
+    {
+        PressKeys(run_, {QStringLiteral("Return")});
+        ASSERT_TRUE(PollFor(run_, [&] { return !Shown(run_, kRefusal); })) << "Return did not answer the box";
+        PressKeys(run_, {QStringLiteral("End"), QStringLiteral("shift+Home")});
+        TypeOnDisplay(run_, QString::number(header_.customer));
+        PressKeys(run_, {QStringLiteral("Tab")});
+        EXPECT_FALSE(Shown(run_, kRefusal)) << "the keyboard had left \"Kunde\"";
+        EXPECT_FALSE(Shown(run_, kQuestion)) << "the customer had changed";
+        const Header stored = store(header_.customer);
+        EXPECT_EQ(stored.customer, header_.customer);
+        // The customer typed again brings its block back into the field after "Kunde".
+        EXPECT_FALSE(stored.next.contains(kWord.mid(4), Qt::CaseInsensitive))
+            << "letters typed at the refusal reached the header: " << stored.next.toStdString();
+        header_ = stored;
+    }
+
+    // F10, the header as stored once it holds the customer (any: 0); the keyboard back in "Kunde".
+    Header store(int customer)
+    {
+        PressKeys(run_, {QStringLiteral("F10")});
+        const QStringList fields{QStringLiteral("R_KundenNr"), QString::fromLatin1(document_.nextField),
+            QStringLiteral("R_OName1")};
+        QList<QVariantList> rows;
+        PollFor(run_, [&] {
+            rows = StoredRows(run_.folders.home.path(), QString::fromLatin1(document_.table), fields);
+            return rows.size() == 1 && (customer == 0 || rows.first().at(0).toInt() == customer);
+        });
+        PressKeys(run_, {QStringLiteral("shift+Tab")});
+        if (rows.size() != 1) {
+            ADD_FAILURE() << rows.size() << " headers stored";
+            return header_;
+        }
+        return {rows.first().at(0).toInt(), rows.first().at(1).toString(), rows.first().at(2).toString()};
+    }
+
+    ProgramOnScreen& run_;
+    const int index_;
+    const Document& document_;
+    X11KeyTimes times_;
+    Header header_;
+    int answers_ = 0;
+    int firstInPicker_ = 0; // the customer the picker shows first
+};
+
+// A delivery note's customer comes from its picker alone, once its object is given; Tab leads
+// from "Kunde" past its read-only name into the address.
+constexpr Document kInvoice{
+    "invoice", 18, "^Rechnungen", "^Rechnung erfassen$", "Rechkopf.DB", "R_Kname1", "alt+u", true, true};
+constexpr Document kQuotation{
+    "quotation", 2, "^Angebote", "^Angebot erfassen$", "Angkopf.DB", "R_KMatch", "alt+u", false, true};
+constexpr Document kOrder{
+    "order", 4, "^Auftr..?ge$", "^Auftrag erfassen$", "Auftkopf.DB", "R_KMatch", "alt+u", false, true};
+constexpr Document kDeliveryNote{"delivery note", 12, "^Lieferscheine$", "^Lieferschein erfassen$",
+    "LSkopf.DB", "R_OName1", "alt+k", true, false};
 
 void Sweep(int index, const Document& document)
 {
@@ -189,28 +419,39 @@ void Sweep(int index, const Document& document)
         windows.editor = NewDocument(run, slow, document, windows.list);
     if (windows.editor == 0)
         return;
-    TypeWithAHesitation(run, index, document);
+    Rounds rounds(run, index, document, document.objectFirst ? 12 : 0);
+    if (document.typedCustomer)
+        rounds.make(Road::Number, "number", 4);
+    if (!testing::Test::HasFatalFailure())
+        rounds.make(Road::Picker, "picker", document.typedCustomer ? 1 : 2);
+    if (document.typedCustomer && !testing::Test::HasFatalFailure())
+        rounds.make(Road::Refused, "refused number", 1);
     CloseInvoiceAndEnd(run, windows);
 }
 
+#define SWEEP(index, document) Sweep(index, document)
+#else
+#define SWEEP(index, document) GTEST_FAIL() << "Die X11-Bibliotheken fehlen (scripts/install-deps)."
 #endif
 
 } // namespace
 
 TEST(HesitantWordOnDisplay, TheInvoicesAddressQuestionLeavesTheWordWholeWhereverTheTypistHesitates)
 {
-#ifndef VERIMO_TEST_X11
-    GTEST_SKIP() << "Die X11-Bibliothek fehlt.";
-#else
-    Sweep(0, kInvoice);
-#endif
+    SWEEP(0, kInvoice);
 }
 
 TEST(HesitantWordOnDisplay, TheQuotationsAddressQuestionLeavesTheWordWholeWhereverTheTypistHesitates)
 {
-#ifndef VERIMO_TEST_X11
-    GTEST_SKIP() << "Die X11-Bibliothek fehlt.";
-#else
-    Sweep(1, kQuotation);
-#endif
+    SWEEP(1, kQuotation);
+}
+
+TEST(HesitantWordOnDisplay, TheOrdersAddressQuestionLeavesTheWordWholeWhereverTheTypistHesitates)
+{
+    SWEEP(2, kOrder);
+}
+
+TEST(HesitantWordOnDisplay, TheDeliveryNotesAddressQuestionLeavesTheWordWholeWhereverTheTypistHesitates)
+{
+    SWEEP(3, kDeliveryNote);
 }
