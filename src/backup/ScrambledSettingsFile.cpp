@@ -58,7 +58,8 @@ bool WriteScrambledSettingsFile(const QString& path, const QByteArray& record)
     if (!file.open(&error) || !file.write(scrambled) || !file.commit(&error)) {
         // Where the file lies is for the log; the worker reads what was not done and why.
         WriteSyslog(error.isEmpty() ? FileNotWritableText(path) : error);
-        ShowErrorBox(notSaved + file.reasonText());
+        // A link out of the folder is refused on purpose and named as such.
+        ShowErrorBox(error == FileLinkedOutText(path) ? error : notSaved + file.reasonText());
         return false;
     }
     return true;

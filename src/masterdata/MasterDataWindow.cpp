@@ -330,7 +330,9 @@ void MasterDataWindow::showModal()
 void MasterDataWindow::sorted(int column, const QString& field)
 {
     sortField_ = field;
-    if (column >= 0)
+    // Back from another window the list is sorted again as it was; the cell the worker left
+    // stays current, so a click into it is the first there and typing replaces its value.
+    if (column >= 0 && !(activating_ && activatedBefore_))
         Grid->setSelectedIndex(column);
     if (SortLabel && !field.isEmpty())
         SortLabel->setText(field);
@@ -368,6 +370,7 @@ void MasterDataWindow::FormActivate()
         sortByField(SortLabel->text());
     else if (Grid->columnCount() > 0)
         sortByField(Grid->columnFieldName(0));
+    activatedBefore_ = true;
     openAuxTables();
     // A field holding a value the user typed keeps the keyboard: back from another window the
     // next key goes on in it, never into the list's number cell.

@@ -169,6 +169,7 @@ private:
     QString sortField_;
     bool deleteRemoved_ = false;
     bool activating_ = false;
+    bool activatedBefore_ = false; // the re-sort of a later activation leaves the worker's column
     ModalReturn modalReturn_;
     ScopedConnections gridFocus_; // last: ends before QWidget's destructor moves the focus
 };

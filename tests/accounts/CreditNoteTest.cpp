@@ -176,9 +176,10 @@ TEST_F(CreditNoteTest, ABookingRefusedMidwayLeavesNothingBookedAndSaysWhy)
         EXPECT_TRUE(
             error.startsWith(QStringLiteral("Beim Drucken der Rechnung GS-1 ist ein Fehler aufgetreten!\r")))
             << error.toStdString();
-        EXPECT_TRUE(
-            error.contains(QString::fromLatin1(held).section(QLatin1Char('.'), 0, 0), Qt::CaseInsensitive)
-            && error.contains(QStringLiteral("gesperrt")))
+        // The hold is told as what it is, without the table's name.
+        EXPECT_TRUE(error.contains(QStringLiteral("gesperrt"))
+            && !error.contains(
+                QString::fromLatin1(held).section(QLatin1Char('.'), 0, 0), Qt::CaseInsensitive))
             << error.toStdString();
         EXPECT_NEAR(kunde("K_UmsGesamt").toDouble(), 0.0, 0.001);
         EXPECT_NEAR(kunde("K_Rechoffen").toDouble(), 119.0, 0.001);

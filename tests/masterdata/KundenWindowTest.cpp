@@ -551,3 +551,28 @@ TEST_F(KundenWindowTest, AWindowOfALostSessionNamesTheTypedNameAndNotTheAccessSt
     ASSERT_TRUE(stored.locate(QStringLiteral("K_ID"), 1));
     EXPECT_EQ(stored.fieldByName(QStringLiteral("K_Name1"))->asString(), QStringLiteral("Anton GmbH"));
 }
+
+// Back from another window the list is sorted again as it was, and the cell the worker left stays
+// current: a click into another cell of the row is the first there, and a word typed after it
+// replaces that cell's value.
+TEST_F(KundenWindowTest, BackFromAnotherWindowTheCellTheWorkerLeftStaysCurrent)
+{
+    addKunde(1, 5, "ALPHA", "Anton GmbH", "Zentrale", "10115", "Berlin");
+    kunden()->refresh();
+    TF_Kunden& w = window();
+    auto* grid = FindChildNamed<DbGrid>(&w, "GridKunden");
+    ASSERT_NE(grid, nullptr);
+    grid->setSelectedIndex(2);
+    ASSERT_EQ(grid->selectedIndex(), 2);
+    const int sortColumn = 0;
+    ASSERT_NE(grid->selectedIndex(), sortColumn);
+
+    QLineEdit other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+
+    EXPECT_EQ(grid->selectedIndex(), 2);
+}

@@ -44,6 +44,10 @@ inline constexpr bool kLinesFail = true;
 inline const char* const kListOwnOpening
     = "Beim Öffnen einer Datei ist ein Fehler aufgetreten!\rMessage: Tabelle ";
 inline const char* const kEngineOpening = "Tabelle ";
+// Another workstation's hold is told without the table's name.
+inline const char* const kListOwnOpeningHeld
+    = "Beim Öffnen einer Datei ist ein Fehler aufgetreten!\rMessage: Die Daten ";
+inline const char* const kEngineOpeningHeld = "Die Daten ";
 
 inline void PrintTo(const ListOpenCase& c, std::ostream* os)
 {
@@ -86,8 +90,10 @@ inline void ExpectListStaysShut(const ListOpenCase& c, ScriptedMessageBackend& b
     EXPECT_EQ(boxes.last().kind, MessageKind::Error);
     const QString text = boxes.last().text;
     EXPECT_TRUE(text.startsWith(QString::fromUtf8(c.opening))) << text.toStdString();
-    EXPECT_TRUE(text.contains(table.section(QLatin1Char('.'), 0, 0), Qt::CaseInsensitive))
-        << text.toStdString();
+    if (c.how == Unreadable::Missing) {
+        EXPECT_TRUE(text.contains(table.section(QLatin1Char('.'), 0, 0), Qt::CaseInsensitive))
+            << text.toStdString();
+    }
     EXPECT_TRUE(text.contains(
         c.how == Unreadable::Missing ? QStringLiteral("existiert nicht") : QStringLiteral("anna")))
         << text.toStdString();
