@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QList>
 #include <QPointer>
+#include <QTest>
 
 #include <functional>
 
@@ -34,11 +35,13 @@ template <class Form> inline Open NonModal(std::function<void()> show, QPointer<
     };
 }
 
-// A modal window: the check runs inside its loop, then the window is closed.
+// A modal window: the check runs inside its loop once the window is active (its activation
+// handlers run first, as they do before a user's input reaches it), then the window is closed.
 inline Open Modal(std::function<void()> show)
 {
     return [show](const Check& check) {
         ModalScript script{[check](QWidget* modal) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(modal)) << modal->objectName().toStdString();
             check(modal);
             modal->close();
         }};
