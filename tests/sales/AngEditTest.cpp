@@ -358,6 +358,28 @@ QStringList StoredRows(const QString& table)
     return rows;
 }
 
+// A stored quotation opens with the keyboard in its grid; Ctrl+PgDn leads to the line's long text
+// and back, and the grid then takes its keys again.
+TEST_F(AngEditTest, CtrlPgDnLeadsFromTheGridToTheLongTextAndBack)
+{
+    addQuotation(1, QStringLiteral("AN0001"), 2);
+    ModalScript script{inEditor([&](TF_AngEdit* ed) {
+        QApplication::setActiveWindow(ed);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), ed->Grid);
+        QTest::keyClick(ed->Grid, Qt::Key_PageDown, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::focusWidget(), ed->MemoText);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::focusWidget(), ed->Grid);
+        const int column = ed->Grid->currentIndex().column();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        EXPECT_EQ(ed->Grid->currentIndex().column(), column + 1);
+        ed->close();
+    })};
+    EditAngebot(QStringLiteral("AN0001"));
+    EXPECT_EQ(script.remaining(), 0);
+}
+
 TEST_F(AngEditTest, EscapeInTheArticlePickerOnAServiceLineLeavesTheLineAsItWas)
 {
     // The service and an article share the id 9: the service line names no article.

@@ -40,6 +40,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -344,6 +345,61 @@ TEST_F(DocumentKinds, EditorsShowTheirControlsKindsAndTheTakeOverMenuOnTheDescri
             EXPECT_EQ(ed->findChild<DbEdit*>(QStringLiteral("EditKostenart"))->text(), QStringLiteral("400"));
             EXPECT_EQ(name->text(), QStringLiteral("Material"));
             EXPECT_EQ(ed->findChild<DbEdit*>(QStringLiteral("EditSrcNr"))->text(), QStringLiteral("A-7"));
+        }
+    }
+}
+
+// Every list opens its editor by keyboard, on the stored document (Alt+E) and on a new one
+// (Alt+G); the window the window manager then makes active takes the next key at once in the
+// control that has the keyboard: the stored document's line grid, the new one's header field.
+TEST_F(DocumentKinds, AnEditorOpenedByKeyboardTakesTheNextKeyInItsFirstControl)
+{
+    InvoiceEditorReady();
+    for (const DocKind& kind : Kinds()) {
+        addDocument(kind, false);
+        for (const bool stored : {true, false}) {
+            SCOPED_TRACE(std::string(kind.name) + (stored ? " stored" : " new"));
+            const std::unique_ptr<DocumentListWindow> w = kind.list();
+            w->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+            QApplication::setActiveWindow(w.get());
+            w->HeaderGrid->setFocus();
+            ASSERT_TRUE(RunUntilIdle());
+            QString picker;
+            QPointer<DocumentEditorWindow> editor;
+            ModalScript script{
+                [&](QWidget* modal) {
+                    auto* ed = qobject_cast<DocumentEditorWindow*>(modal);
+                    ASSERT_NE(ed, nullptr) << modal->objectName().toStdString();
+                    editor = ed;
+                    QApplication::setActiveWindow(ed);
+                    EXPECT_TRUE(RunUntilIdle());
+                    QWidget* focus = QApplication::focusWidget();
+                    ASSERT_TRUE(focus && focus->window() == ed && focus->isVisible())
+                        << "no control of the editor";
+                    if (stored) {
+                        EXPECT_EQ(focus, ed->Grid);
+                        const int column = ed->Grid->currentIndex().column();
+                        PressFocused(Qt::Key_Right);
+                        EXPECT_EQ(ed->Grid->currentIndex().column(), column + 1);
+                        ed->close();
+                    } else {
+                        // The new document's field takes its picker's key.
+                        ASSERT_NE(qobject_cast<DbEdit*>(focus), nullptr) << focus->objectName().toStdString();
+                        QMetaObject::invokeMethod(
+                            focus, [] { PressFocused(Qt::Key_W, Qt::AltModifier); }, Qt::QueuedConnection);
+                    }
+                },
+                [&](QWidget* modal) {
+                    picker = modal->objectName();
+                    modal->close();
+                    if (editor)
+                        QMetaObject::invokeMethod(
+                            editor, [&] { editor->close(); }, Qt::QueuedConnection);
+                }};
+            QTest::keyClick(w->HeaderGrid, stored ? Qt::Key_E : Qt::Key_G, Qt::AltModifier);
+            EXPECT_EQ(script.remaining(), stored ? 1 : 0) << "no editor or no picker opened";
+            EXPECT_TRUE(stored || !picker.isEmpty());
         }
     }
 }

@@ -204,6 +204,7 @@ TF_AngEdit::TF_AngEdit(bool isNew, QWidget* parent)
             frameKeys(key, m);
     };
     bindLineTextEntry([this] { editLineText(); });
+    MemoText->installEventFilter(this);
 
     // Extra texts and extra addresses.
     addTextsPage({{QStringLiteral("Kopftext"), QStringLiteral("R_KopfText")},
@@ -248,6 +249,22 @@ void TF_AngEdit::prepareExisting()
     if (!l->isEmpty() && Int(*l, "S_PosNr") < PosNrFirst)
         NormalizeAllPosNr(*l);
     l->first();
+}
+
+bool TF_AngEdit::eventFilter(QObject* watched, QEvent* e)
+{
+    // Ctrl+PgDn leads from the grid to the long text and back: the keyboard is not left in a
+    // text that takes no keys.
+    if (watched == MemoText && e->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        const Qt::KeyboardModifiers mods
+            = k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        if (k->key() == Qt::Key_PageDown && mods == Qt::ControlModifier) {
+            Grid->setFocus();
+            return true;
+        }
+    }
+    return DocumentEditorWindow::eventFilter(watched, e);
 }
 
 bool TF_AngEdit::objectChangeAllowed()

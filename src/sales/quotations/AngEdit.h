@@ -63,6 +63,7 @@ public:
 protected:
     bool headerChangeable() const override { return changeable_; }
     bool objectChangeAllowed() override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     // The picker of the grid's column: quantity (article, or service for a service line and
