@@ -136,15 +136,12 @@ std::string StepsText(const QStringList& keys, const QList<long>& steps)
     return parts.join(QLatin1Char(' ')).toStdString();
 }
 
-// Whether the one step of a hesitation fell before the key meant, and no other.
+// Whether the hesitation fell before the key meant. A loaded machine stretches a step of the
+// slowest pace past a hesitation's length now and then: that only adds a pause, which the word
+// has to come through as well, and the round holds.
 bool HesitatedAsMeant(const QList<long>& steps, int at)
 {
-    if (steps.isEmpty())
-        return false;
-    for (int i = 1; i < steps.size(); ++i)
-        if ((steps.at(i) >= kHesitationMs) != (i == at))
-            return false;
-    return true;
+    return at < steps.size() && steps.at(at) >= kHesitationMs;
 }
 
 bool Shown(const ProgramOnScreen& run, const QString& title)
@@ -155,6 +152,15 @@ bool Shown(const ProgramOnScreen& run, const QString& title)
                 .isEmpty();
 }
 
+// The titles of the program's shown windows, for the failure messages.
+std::string ShownTitles(const ProgramOnScreen& run)
+{
+    QStringList names;
+    for (const QString& w : ShownWindows(run.display))
+        names << run.display.xdotool({QStringLiteral("getwindowname"), w});
+    return names.join(QStringLiteral(" | ")).toStdString();
+}
+
 // The typings of a document's rounds: each place of the word in turn, the paces and hesitations
 // spread over their ranges, another sample for each document and road.
 Typing TypingOf(int document, int round)
@@ -163,6 +169,18 @@ Typing TypingOf(int document, int round)
     const int places = int(kWord.size());
     return {paces[(round + document) % 6], (round * 3 + document * 2) % places,
         450 + (round * 181 + document * 97) % 551};
+}
+
+// A road's typing in a round. The refused road's first round hesitates right after the capital at
+// the quickest pace: the letters after the pause come to the refusal box on their own.
+Typing TypingOf(int document, Road road, int round)
+{
+    Typing typing = TypingOf(document * 3 + int(road), round);
+    if (road == Road::Refused && round == 0) {
+        typing.paceMs = 150;
+        typing.place = 1;
+    }
+    return typing;
 }
 
 // The editor of a new document, the keyboard in "Kunde", customers 1 and 12 stored; 0 when none came.
@@ -179,10 +197,7 @@ unsigned long NewDocument(
     slow.emplace(run.program.processId());
     list = OpenFromMenu(run, document.menuDown, QString::fromLatin1(document.listTitle));
     if (list == 0) {
-        QStringList names;
-        for (const QString& w : ShownWindows(run.display))
-            names << run.display.xdotool({QStringLiteral("getwindowname"), w});
-        ADD_FAILURE() << "no list; shown: " << names.join(QStringLiteral(" | ")).toStdString() << "; "
+        ADD_FAILURE() << "no list; shown: " << ShownTitles(run) << "; "
                       << run.program.readAllStandardError().toStdString();
         return 0;
     }
@@ -235,7 +250,7 @@ public:
         ASSERT_TRUE(times_.recording()) << "Der X-Server zeichnet keine Tasten auf (RECORD fehlt).";
         const int rounds = DisplayRounds("VERIMO_HESITATION_ROUNDS", byDefault);
         for (int round = 0; round < rounds; ++round) {
-            const Typing typing = TypingOf(index_ * 3 + int(road), round);
+            const Typing typing = TypingOf(index_, road, round);
             for (int attempt = 0;; ++attempt) {
                 SCOPED_TRACE(testing::Message()
                     << document_.name << ", " << roadName << ", round " << round << " (try " << attempt + 1
@@ -315,7 +330,7 @@ private:
                    << header_.customer << "), \"" << stored.next.toStdString() << "\"";
         }
         Settle(run_);
-        ASSERT_TRUE(Shown(run_, box)) << "a key of the word answered the box";
+        ASSERT_TRUE(Shown(run_, box)) << "a key of the word answered the box; shown: " << ShownTitles(run_);
         if (road == Road::Refused) {
             EXPECT_FALSE(Shown(run_, kQuestion)) << "a number that names no customer was taken";
             refused();

@@ -100,19 +100,27 @@ public:
         return "display " + name_.toStdString() + ": " + managerOutput_.toStdString();
     }
 
-    // Runs xdotool on this display; its standard output.
+    // Runs xdotool on this display; its standard output. The xdotool of these machines ends a
+    // search with an X error, and so finds nothing, when any window goes while it reads the
+    // windows' names: a box that is up would count as gone. Such a search is made again.
     QString xdotool(const QStringList& arguments) const
     {
-        QProcess tool;
-        QProcessEnvironment env = WithoutDisplay();
-        env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(name_));
-        tool.setProcessEnvironment(env);
-        tool.start(QStringLiteral("xdotool"), arguments);
-        if (!tool.waitForFinished(20000)) {
-            tool.kill();
-            tool.waitForFinished();
+        const bool search = !arguments.isEmpty() && arguments.first() == QStringLiteral("search");
+        for (int attempt = 0;; ++attempt) {
+            QProcess tool;
+            QProcessEnvironment env = WithoutDisplay();
+            env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(name_));
+            tool.setProcessEnvironment(env);
+            tool.start(QStringLiteral("xdotool"), arguments);
+            if (!tool.waitForFinished(20000)) {
+                tool.kill();
+                tool.waitForFinished();
+            }
+            const QString out = QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
+            const bool windowWent = tool.readAllStandardError().contains("BadWindow");
+            if (!search || !windowWent || attempt == 20)
+                return out;
         }
-        return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
     }
     // The first shown window whose title matches the pattern; 0 when none appeared in time.
     unsigned long waitForWindow(const QString& titlePattern, const QProcess& program) const
