@@ -57,8 +57,6 @@ QString FileWriteRefusalText(const QString& path, int errnoValue)
         if (IsReadOnlyFile(QFileInfo(path).absolutePath()))
             return QStringLiteral("Der Ordner ist schreibgeschützt.");
     }
-    if (errnoValue == EROFS)
-        return QStringLiteral("Das Laufwerk ist schreibgeschützt.");
     return FileErrnoReasonText(errnoValue != 0 ? errnoValue : EIO);
 }
 
