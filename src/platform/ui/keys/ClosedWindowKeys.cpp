@@ -49,18 +49,6 @@ Away& AwayAndBack()
     return away;
 }
 
-// Where keys of a gone window go: where the keyboard is, else a named window still shown.
-const QWindow* KeyboardWindow()
-{
-    if (const QWindow* now = BlockedInput::keyboardWindow())
-        return now;
-    const NamedWindows& named = KeysWhileNoneActiveTo();
-    for (auto it = named.rbegin(); it != named.rend(); ++it)
-        if (it->second && it->second->isVisible())
-            return it->second->window()->windowHandle();
-    return nullptr;
-}
-
 class KeysOfGoneWindows : public QAbstractNativeEventFilter
 {
 public:
@@ -79,7 +67,7 @@ public:
         TypedAtWindow::note(key->time, key->detail, kind == XCB_KEY_PRESS, key->event);
         if (QWidget::find(key->event))
             return false;
-        const QWindow* to = KeyboardWindow();
+        const QWindow* to = ClosedWindowKeys::keysOfGoneWindowTo();
         if (!to || !to->handle())
             return false;
         key->event = static_cast<xcb_window_t>(to->winId());
@@ -129,7 +117,39 @@ bool KeyboardIn(xcb_connection_t* connection, xcb_window_t id)
 
 #endif
 
+// The shown window of ours that has the window system's keyboard.
+QWindow* SystemKeyboardWindow()
+{
+#if defined(VERIMO_XCB) && QT_CONFIG(xcb)
+    xcb_connection_t* connection = X11Connection();
+    if (!connection)
+        return nullptr;
+    xcb_get_input_focus_reply_t* focus
+        = xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+    QWidget* widget = focus ? QWidget::find(focus->focus) : nullptr;
+    std::free(focus);
+    return widget && widget->isVisible() ? widget->window()->windowHandle() : nullptr;
+#else
+    return nullptr;
+#endif
+}
+
 } // namespace
+
+QWindow* ClosedWindowKeys::keysOfGoneWindowTo()
+{
+    if (QWindow* now = BlockedInput::keyboardWindow())
+        return now;
+    // Between the toolkit's windows: the window manager has handed the keyboard on, the toolkit
+    // has not heard yet.
+    if (QWindow* system = SystemKeyboardWindow())
+        return system;
+    const NamedWindows& named = KeysWhileNoneActiveTo();
+    for (auto it = named.rbegin(); it != named.rend(); ++it)
+        if (it->second && it->second->isVisible())
+            return it->second->window()->windowHandle();
+    return nullptr;
+}
 
 void ClosedWindowKeys::takeBack(QWidget* window)
 {

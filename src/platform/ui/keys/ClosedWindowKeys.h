@@ -13,6 +13,11 @@ namespace ClosedWindowKeys
 // order: the toolkit drops keys of a window it no longer knows.
 void install();
 
+// Where a key typed at a window of ours that has gone goes now: the window with the keyboard, else
+// the window of ours the window system gave the keyboard to, else the window a KeysWhileNoneActive
+// names. None where the keyboard is in another program.
+QWindow* keysOfGoneWindowTo();
+
 // The window system's keyboard went to the window while a window over it held the toolkit's
 // attention; that one has gone. The window becomes the active one again, and the window system
 // tells the toolkit so, or the toolkit would soon take every window's activation away and its

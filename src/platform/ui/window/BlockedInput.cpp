@@ -330,7 +330,7 @@ private:
     {
         if (key.nullWindow() || Shown(key.window))
             return;
-        if (QWindow* now = keyboardWindow())
+        if (QWindow* now = ClosedWindowKeys::keysOfGoneWindowTo())
             key.window = now;
     }
 
