@@ -6,13 +6,18 @@
 #include "core/base/InterruptionPoint.h"
 #include "core/base/PrivateWorkFolder.h"
 #include "core/base/ReplacingFile.h"
+#include "platform/db/store/SqliteReason.h"
 #include "platform/db/values/Errors.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QThread>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -72,6 +77,20 @@ QFileInfoList listFiles(const QString& folder, const QString& mask)
     std::sort(files.begin(), files.end(),
         [](const QFileInfo& a, const QFileInfo& b) { return a.fileName() < b.fileName(); });
     return files;
+}
+
+// Why a file listed for the backup could not be packed: it changed meanwhile, or the drive
+// refuses it (gone, no right to read it).
+QString sourceCause(const PackedFile& f, BodyCompressor::Failure failure)
+{
+    const QFileInfo now(f.path);
+    if (failure == BodyCompressor::Failure::Read && now.exists() && now.size() != f.size)
+        return QStringLiteral("Die Datei wurde während der Sicherung verändert.");
+    const int fd = ::open(QFile::encodeName(f.path).constData(), O_RDONLY | O_CLOEXEC);
+    const int cause = fd < 0 ? errno : EIO;
+    if (fd >= 0)
+        ::close(fd);
+    return FileErrnoReasonText(cause);
 }
 
 class Writer
@@ -248,10 +267,12 @@ bool Writer::run(const QString& mask, const QString& sourceFolder, const QString
         QString error;
         switch (body.failure) {
         case BodyCompressor::Failure::Open:
-            error = WithPath("Datei %1 kann nicht geöffnet werden!", f.path);
+            error = WithPath("Datei %1 kann nicht geöffnet werden!", f.path) + QLatin1Char('\n')
+                + sourceCause(f, body.failure);
             break;
         case BodyCompressor::Failure::Read:
-            error = WithPath("Datei %1 kann nicht gelesen werden!", f.path);
+            error = WithPath("Datei %1 kann nicht gelesen werden!", f.path) + QLatin1Char('\n')
+                + sourceCause(f, body.failure);
             break;
         case BodyCompressor::Failure::Memory:
             error = QStringLiteral("Nicht genug RAM-Speicher [Lesen]");

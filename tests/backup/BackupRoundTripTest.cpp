@@ -210,6 +210,9 @@ TEST_F(BackupRoundTrip, WriteFailuresLeaveNoContainer)
             QStringLiteral("Datei %1 kann nicht geöffnet werden!").arg(source.file(longName))},
         {"name outside the code page", [&] { WriteBytes(source.file(foreignName), "x"); }, container(),
             QStringLiteral("Datei %1 kann nicht geöffnet werden!").arg(source.file(foreignName))},
+        {"source file gone", [&] { QFile::link(source.file("weg.DB"), source.file("B.DB")); }, container(),
+            QStringLiteral("Datei %1 kann nicht geöffnet werden!\nDie Datei ist nicht erreichbar.")
+                .arg(source.file("B.DB"))},
         {"container folder missing", [] {}, backups.file("fehlt/FB03.05.2004v000.CCB"),
             QStringLiteral("Die Datensicherung wurde nicht erstellt.\nDie Datei ist nicht erreichbar.")},
     };
