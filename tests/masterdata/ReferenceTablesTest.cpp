@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 namespace
 {
@@ -221,4 +222,33 @@ TEST_F(RefTableTest, HealthInsurerTakesTheOtherHalfOfTheChosenBank)
         t->fieldByName(QStringLiteral("KK_BankName"))->asString(), QStringLiteral("Sparkasse Hannover"));
     EXPECT_EQ(t->fieldByName(QStringLiteral("KK_BankBlz"))->asString(), QStringLiteral("25050180"));
     t->cancel();
+}
+
+// The cost type's "Übernehmen" by its letter with no rubric: the box names the rubric, and the
+// number typed after it lands in that column (not on the button), so the next post stores it.
+TEST_F(RefTableTest, TheNumberTypedAfterARefusedPostLandsInTheColumnTheBoxNamed)
+{
+    auto w = openWindow(ReferenceTableConfig(ReferenceTable::Kostart));
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    auto* grid = w->findChild<DbGrid*>(QStringLiteral("GridKostart"));
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(w->DBNavigator->btnClick(DbNavigator::Insert));
+    Table* t = w->table();
+    const int number = t->fieldByName(QStringLiteral("A_Nr"))->asInteger();
+    t->fieldByName(QStringLiteral("A_Text"))->setValue(QStringLiteral("Fensterreinigung"));
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_M, Qt::AltModifier);
+    QTRY_COMPARE(boxes->count(), 1);
+    EXPECT_TRUE(boxes->texts().first().startsWith(QStringLiteral("Sie müssen eine Rubriknummer")));
+    // The worker's next key comes once the box has gone: the events queued meanwhile have run.
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(grid->hasFocus() || grid->isAncestorOf(QApplication::focusWidget()))
+        << "the keyboard is in " << QApplication::focusWidget()->objectName().toStdString();
+    EXPECT_EQ(grid->columnFieldName(grid->currentIndex().column()), QStringLiteral("A_RubrikNr"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_3);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+    EXPECT_EQ(boxes->count(), 1) << boxes->texts().join(u'|').toStdString();
+    EXPECT_EQ(storedRows("Kostart.DB", "A_Nr", number), 1);
+    EXPECT_EQ(storedRows("Kostart.DB", "A_RubrikNr", 3), 1);
 }

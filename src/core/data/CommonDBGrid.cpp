@@ -9,11 +9,14 @@
 #include "platform/ui/grid/DbGrid.h"
 #include "platform/ui/source/DataSource.h"
 
+#include <QAbstractButton>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTextOption>
+#include <QTimer>
 
 namespace
 {
@@ -147,6 +150,18 @@ void SelectGridFieldByName(DbGrid* grid, const QString& componentName)
         const QString owner = table ? table->objectName() : QString();
         if ((owner + grid->columnFieldName(c)).toUpper() == wanted) {
             grid->setSelectedIndex(c);
+            // A post by a button that a rule refused at this field: the keyboard goes back to the
+            // grid, or the correction typed after the box would reach the button and be lost.
+            // Once the box about it has come: the window gives the keyboard back to the grid then.
+            const auto onButton = [](const QWidget* w) {
+                return qobject_cast<QAbstractButton*>(w->window()->focusWidget()) != nullptr;
+            };
+            if (onButton(grid)) {
+                QTimer::singleShot(0, grid, [back = QPointer<DbGrid>(grid), onButton] {
+                    if (back && back->isVisible() && onButton(back))
+                        back->setFocus(Qt::OtherFocusReason);
+                });
+            }
             return;
         }
     }

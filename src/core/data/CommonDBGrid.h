@@ -37,7 +37,8 @@ int SortGridByField(DbGrid* grid, const QString& fieldName);
 QString GetGridColumnField(DbGrid* grid, int column, const QString& defaultField);
 void SetGridColor(DbGrid* grid, const QColor& color);
 // Selects the first column whose field component name (table name + field name) equals the name,
-// compared in upper case; nothing when none does.
+// compared in upper case; nothing when none does. Where a button has the keyboard (a post it
+// started was refused at this field), the grid takes it back.
 void SelectGridFieldByName(DbGrid* grid, const QString& componentName);
 // From the column showing field number fieldNo: key 37 (left) selects its left neighbour (the
 // right one for the first column), any other key its right neighbour (the left one for the last).
