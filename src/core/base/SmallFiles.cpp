@@ -57,7 +57,7 @@ QString FileWriteRefusalText(const QString& path, int errnoValue)
         if (IsReadOnlyFile(QFileInfo(path).absolutePath()))
             return QStringLiteral("Der Ordner ist schreibgeschützt.");
     }
-    return FileErrnoReasonText(errnoValue != 0 ? errnoValue : EIO);
+    return FileErrnoReasonText(errnoValue);
 }
 
 bool WriteFileReplacing(const QString& path, const QByteArray& data, QString* errorText, QString* reasonText)

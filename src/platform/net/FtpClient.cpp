@@ -27,13 +27,13 @@ bool hasLineBreakOrNul(const QString& text)
 QString receivedNotStoredText(int cause)
 {
     return QStringLiteral("Die empfangene Datei kann nicht gespeichert werden: ")
-        + FileErrnoReasonText(cause != 0 ? cause : EIO);
+        + FileErrnoReasonText(cause);
 }
 
 QString sentNotReadText(int cause)
 {
     return QStringLiteral("Die zu sendende Datei kann nicht gelesen werden: ")
-        + FileErrnoReasonText(cause != 0 ? cause : EIO);
+        + FileErrnoReasonText(cause);
 }
 
 } // namespace
@@ -72,7 +72,7 @@ size_t writeToSink(char* data, size_t size, size_t count, void* user)
         return size_t(n);
     if (r->sink->write(data, n) == n)
         return size_t(n);
-    r->fileError = errno != 0 ? errno : EIO;
+    r->fileError = errno;
     return 0;
 }
 
@@ -82,7 +82,7 @@ size_t readFromSource(char* data, size_t size, size_t count, void* user)
     const qint64 n = r->source->read(data, qint64(size * count));
     if (n >= 0)
         return size_t(n);
-    r->fileError = errno != 0 ? errno : EIO;
+    r->fileError = errno;
     return CURL_READFUNC_ABORT;
 }
 

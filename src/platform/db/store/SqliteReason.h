@@ -13,7 +13,7 @@ QString SqliteReasonText(int resultCode);
 // the worker makes room whichever file met it.
 QString FileRefusalText(const QString& what, int resultCode);
 // The same words for a refusal the system gave a plain file (its errno): a full drive, a missing
-// right, a folder gone, a read or write fault.
+// right, a folder gone, a read or write fault (also where the system gave no cause, 0).
 QString FileErrnoReasonText(int errnoValue);
 
 // The whole sentence for the client's database file refusing a read or write; `extendedCode` is

@@ -105,14 +105,20 @@ void SetKeyboard(xcb_connection_t* connection, xcb_window_t id)
     xcb_flush(connection);
 }
 
-// Whether the window system's keyboard is in the native window.
-bool KeyboardIn(xcb_connection_t* connection, xcb_window_t id)
+// The native window that has the window system's keyboard (none when the reply fails).
+xcb_window_t KeyboardWindowId(xcb_connection_t* connection)
 {
     xcb_get_input_focus_reply_t* focus
         = xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
-    const bool here = id && focus && focus->focus == id;
+    const xcb_window_t id = focus ? focus->focus : XCB_NONE;
     std::free(focus);
-    return here;
+    return id;
+}
+
+// Whether the window system's keyboard is in the native window.
+bool KeyboardIn(xcb_connection_t* connection, xcb_window_t id)
+{
+    return id && KeyboardWindowId(connection) == id;
 }
 
 #endif
@@ -122,12 +128,7 @@ QWindow* SystemKeyboardWindow()
 {
 #if defined(VERIMO_XCB) && QT_CONFIG(xcb)
     xcb_connection_t* connection = X11Connection();
-    if (!connection)
-        return nullptr;
-    xcb_get_input_focus_reply_t* focus
-        = xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
-    QWidget* widget = focus ? QWidget::find(focus->focus) : nullptr;
-    std::free(focus);
+    QWidget* widget = connection ? QWidget::find(KeyboardWindowId(connection)) : nullptr;
     return widget && widget->isVisible() ? widget->window()->windowHandle() : nullptr;
 #else
     return nullptr;
