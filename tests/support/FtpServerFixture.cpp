@@ -81,55 +81,16 @@ print(server.address[1], flush=True)
 server.serve_forever()
 )PY";
 
-QString pythonProgram()
-{
-    // The system's interpreter carries the Debian packages of the server.
-    if (QFileInfo::exists(QStringLiteral("/usr/bin/python3")))
-        return QStringLiteral("/usr/bin/python3");
-    return QStringLiteral("python3");
-}
-
 } // namespace
 
 FtpServerFixture::FtpServerFixture(Options options)
 {
     password_ = QString::number(QRandomGenerator::global()->generate64(), 36);
     QDir(dir_.path()).mkdir(QStringLiteral("root"));
-    const QString script = dir_.filePath(QStringLiteral("server.py"));
-    QFile file(script);
-    if (!file.open(QIODevice::WriteOnly) || file.write(serverScript) < 0) {
-        failure_ = QStringLiteral("cannot write the server script");
-        return;
-    }
-    file.close();
-    process_.setStandardErrorFile(dir_.filePath(QStringLiteral("server.log")));
-    process_.start(pythonProgram(),
-        {script, root(), user(), password_, options.tls ? QStringLiteral("1") : QStringLiteral("0"),
-            QString::number(options.bytesPerSecond), certificateFile()});
-    if (!process_.waitForStarted(120000)) {
-        failure_ = QStringLiteral("python3 does not start");
-        return;
-    }
-    QByteArray line;
-    while (!line.contains('\n') && process_.waitForReadyRead(120000))
-        line += process_.readAllStandardOutput();
-    bool ok = false;
-    const int port = line.trimmed().toInt(&ok);
-    if (!ok || port <= 0) {
-        QFile log(dir_.filePath(QStringLiteral("server.log")));
-        log.open(QIODevice::ReadOnly);
-        failure_ = QString::fromUtf8(line.trimmed() + ' ' + log.readAll().right(400));
-        return;
-    }
-    port_ = port;
-}
-
-FtpServerFixture::~FtpServerFixture()
-{
-    if (process_.state() != QProcess::NotRunning) {
-        process_.kill();
-        process_.waitForFinished(5000);
-    }
+    server_.start(dir_.filePath(QStringLiteral("server.py")), serverScript,
+        {root(), user(), password_, options.tls ? QStringLiteral("1") : QStringLiteral("0"),
+            QString::number(options.bytesPerSecond), certificateFile()},
+        120000, 120000);
 }
 
 QString FtpServerFixture::root() const

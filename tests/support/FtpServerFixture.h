@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QProcess>
+#include "support/PythonServer.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -22,15 +23,14 @@ public:
         : FtpServerFixture(Options{})
     {
     }
-    ~FtpServerFixture();
     FtpServerFixture(const FtpServerFixture&) = delete;
     FtpServerFixture& operator=(const FtpServerFixture&) = delete;
 
-    bool isRunning() const { return port_ > 0; }
+    bool isRunning() const { return server_.port() > 0; }
     // Why the server did not start.
-    QString failure() const { return failure_; }
+    QString failure() const { return server_.failure(); }
     QString host() const { return QStringLiteral("127.0.0.1"); }
-    int port() const { return port_; }
+    int port() const { return server_.port(); }
     QString user() const { return QStringLiteral("tresor"); }
     QString password() const { return password_; }
     // The folder the server shows as "/".
@@ -42,8 +42,6 @@ public:
 
 private:
     QTemporaryDir dir_;
-    QProcess process_;
     QString password_;
-    QString failure_;
-    int port_ = 0;
+    PythonServer server_; // stopped before its folder goes
 };

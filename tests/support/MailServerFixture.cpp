@@ -83,49 +83,14 @@ MailServerFixture::MailServerFixture(Options options)
 {
     password_ = QStringLiteral("Gëheim-") + QString::number(QRandomGenerator::global()->generate64(), 36);
     QDir(dir_.path()).mkdir(QStringLiteral("mails"));
-    const QString script = dir_.filePath(QStringLiteral("smtpd.py"));
-    QFile file(script);
-    if (!file.open(QIODevice::WriteOnly) || file.write(smtpServerScript) < 0) {
-        failure_ = QStringLiteral("cannot write the server script");
-        return;
-    }
-    file.close();
-    process_.setStandardErrorFile(dir_.filePath(QStringLiteral("server.log")));
-    const QString python = QFileInfo::exists(QStringLiteral("/usr/bin/python3"))
-        ? QStringLiteral("/usr/bin/python3")
-        : QStringLiteral("python3");
-    process_.start(python,
-        {script, dir_.filePath(QStringLiteral("mails")),
-            options.tls ? QStringLiteral("1") : QStringLiteral("0"),
+    server_.start(dir_.filePath(QStringLiteral("smtpd.py")), smtpServerScript,
+        {dir_.filePath(QStringLiteral("mails")), options.tls ? QStringLiteral("1") : QStringLiteral("0"),
             options.login ? QStringLiteral("1") : QStringLiteral("0"), user(), password_, certificateFile(),
             options.plainLogin ? QStringLiteral("1") : QStringLiteral("0"),
             options.content == Options::Content::Refuse       ? QStringLiteral("refuse")
                 : options.content == Options::Content::GoAway ? QStringLiteral("goaway")
-                                                              : QStringLiteral("take")});
-    if (!process_.waitForStarted(10000)) {
-        failure_ = QStringLiteral("python3 does not start");
-        return;
-    }
-    QByteArray line;
-    while (!line.contains('\n') && process_.waitForReadyRead(15000))
-        line += process_.readAllStandardOutput();
-    bool ok = false;
-    const int port = line.trimmed().toInt(&ok);
-    if (!ok || port <= 0) {
-        QFile log(dir_.filePath(QStringLiteral("server.log")));
-        log.open(QIODevice::ReadOnly);
-        failure_ = QString::fromUtf8(line.trimmed() + ' ' + log.readAll().right(400));
-        return;
-    }
-    port_ = port;
-}
-
-MailServerFixture::~MailServerFixture()
-{
-    if (process_.state() != QProcess::NotRunning) {
-        process_.kill();
-        process_.waitForFinished(5000);
-    }
+                                                              : QStringLiteral("take")},
+        10000, 15000);
 }
 
 QString MailServerFixture::certificateFile() const

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "support/PythonServer.h"
+
 #include <QByteArray>
 #include <QList>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -38,13 +39,12 @@ public:
         : MailServerFixture(Options{})
     {
     }
-    ~MailServerFixture();
     MailServerFixture(const MailServerFixture&) = delete;
     MailServerFixture& operator=(const MailServerFixture&) = delete;
 
-    bool isRunning() const { return port_ > 0; }
-    QString failure() const { return failure_; }
-    int port() const { return port_; }
+    bool isRunning() const { return server_.port() > 0; }
+    QString failure() const { return server_.failure(); }
+    int port() const { return server_.port(); }
     QString user() const { return QStringLiteral("hausmeister"); }
     QString password() const { return password_; }
     QString certificateFile() const;
@@ -55,8 +55,6 @@ public:
 
 private:
     QTemporaryDir dir_;
-    QProcess process_;
     QString password_;
-    QString failure_;
-    int port_ = 0;
+    PythonServer server_; // stopped before its folder goes
 };
