@@ -105,6 +105,8 @@ public:
         } else if (event->type == WindowSystem::Mouse) {
             auto* mouse = static_cast<WindowSystem::MouseEvent*>(event);
             handOnHeld();
+            if (mouse->buttonType == QEvent::MouseButtonPress && !mouse->nonClientArea)
+                clickedWindow_ = mouse->window;
             const bool timed = InputOnX11() && mouse->buttonType == QEvent::MouseButtonPress;
             const bool onRun = timed && run_.press(mouse->timestamp);
             bool drop = refusedPending;
@@ -332,6 +334,10 @@ private:
             return;
         if (QWindow* now = ClosedWindowKeys::keysOfGoneWindowTo())
             key.window = now;
+        // No window has the keyboard yet (the window manager is still handing it on): the keys
+        // typed after a click are for the window clicked.
+        else if (Shown(clickedWindow_))
+            key.window = clickedWindow_;
     }
 
     bool watching(const void* owner) const
@@ -366,6 +372,7 @@ private:
     KeysBehindClicks order_{[this](WindowSystem::WindowSystemEvent* event) { handle(event); }};
     std::deque<std::unique_ptr<WindowSystem::UserEvent>> held_;
     QPointer<QWindow> pressHeldOn_; // the window of a held press, until its release
+    QPointer<QWindow> clickedWindow_; // of the last press handed in
     bool pressDropped_ = false; // that press is dropped, and the rest of its click with it
     TypingRun run_; // of the keys and clicks the window system handed in
     int handingOnAt_ = -1; // the event loop level handing held input on, -1 for none
