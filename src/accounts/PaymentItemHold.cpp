@@ -27,12 +27,15 @@ struct Hold {
     // From the payment's post or delete to its booking.
     std::unique_ptr<Transaction> tx;
     std::unique_ptr<Table> stored;
+    // The payment as typed, given back when its booking is refused after it was written.
+    Table::TypedRow typed;
 };
 
 void EndWrite(Hold& h)
 {
     h.stored.reset();
     h.tx.reset(); // rolled back unless committed
+    h.typed = {};
 }
 
 void Release(Hold& h)
@@ -135,12 +138,12 @@ void FinishWrite(Hold& h, Table& payment)
             h.rules.book(*h.stored);
         h.tx->commit();
     } catch (...) {
-        Release(h);
-        // The payment's row went with the rollback.
-        try {
-            payment.refresh();
-        } catch (const EDatabaseError&) {
-        }
+        // The payment's row went with the rollback: a payment being typed is typed again, its item
+        // still held, so that F10 can try once more.
+        const Table::TypedRow typed = h.typed;
+        EndWrite(h);
+        if (!RetypeAfterUndo(payment, typed))
+            Release(h);
         throw;
     }
     Release(h);
@@ -188,6 +191,7 @@ void AttachPaymentItemHold(Table& payments, Table& items, PaymentItemRules rules
             EndWrite(*h); // still being typed
             throw;
         }
+        h->typed = t.typedRow();
     };
     payments.beforeDelete = [h](Table& t) {
         BeginWrite(*h, t, false);

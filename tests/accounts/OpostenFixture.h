@@ -11,16 +11,21 @@
 #include "platform/rtf/RtfCodec.h"
 #include "platform/rtf/RtfReader.h"
 #include "platform/rtf/RtfWriter.h"
+#include "platform/ui/controls/DbNavigator.h"
+#include "platform/ui/grid/DbGrid.h"
 #include "shell/dialogs/DateRange.h"
 #include "shell/main/MenuRegistry.h"
 #include "shell/texts/RtfLayer.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTextDocument>
+#include <QToolButton>
 
 // A fresh client with customers 12 and 13, their objects 7, 8 and 9 and three open items put in
 // through the engine's tables: RG-1 (119.00, customer 12, object 7), RG-2 (238.00, customer 12,
@@ -94,6 +99,17 @@ protected:
         window_->show();
         EXPECT_TRUE(t->locate(QStringLiteral("R_Nr"), QString::fromLatin1(nr)));
         return *window_;
+    }
+
+    // "+" of the payments clicked, the keyboard in the list of items: a new payment is begun.
+    void clickNewPayment(TF_Oposten& w)
+    {
+        QApplication::setActiveWindow(&w);
+        w.GridOposten->setFocus();
+        auto* nav = w.findChild<DbNavigator*>(QStringLiteral("NavZahlung"));
+        ASSERT_NE(nav, nullptr);
+        QTest::mouseClick(nav->button(DbNavigator::Insert), Qt::LeftButton);
+        ASSERT_EQ(w.TabZahlung()->state(), dsInsert) << boxes->texts().join(u'|').toStdString();
     }
 
     static QVariant stored(const QString& table, const char* keyField, const QVariant& key, const char* field)

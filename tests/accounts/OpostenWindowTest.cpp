@@ -4,12 +4,14 @@
 #include "core/rules/DataModuleRulesOpenItems.h"
 #include "platform/ui/controls/DbNavigator.h"
 #include "platform/ui/grid/DbGrid.h"
+#include "support/FaultyDisk.h"
 #include "support/TypeKeys.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -296,12 +298,9 @@ TEST_F(OpostenWindowTest, DetailPanelShowsDueDateAndTermsOfTheRowTheListIsOn)
 TEST_F(OpostenWindowTest, NewPaymentTakesTheTypedAmount)
 {
     TF_Oposten& w = window();
-    QApplication::setActiveWindow(&w);
-    w.GridOposten->setFocus();
-    auto* nav = w.findChild<DbNavigator*>(QStringLiteral("NavZahlung"));
-    ASSERT_NE(nav, nullptr);
-    QTest::mouseClick(nav->button(DbNavigator::Insert), Qt::LeftButton);
-    ASSERT_EQ(w.TabZahlung()->state(), dsInsert) << boxes->texts().join(u'|').toStdString();
+    clickNewPayment(w);
+    if (HasFatalFailure())
+        return;
     EXPECT_EQ(w.GridZahlung->selectedFieldName(), QStringLiteral("OZ_Betrag"));
     ASSERT_TRUE(Focused() == w.GridZahlung || w.GridZahlung->isAncestorOf(Focused()));
     TypeFocused(QStringLiteral("50"));
@@ -311,4 +310,118 @@ TEST_F(OpostenWindowTest, NewPaymentTakesTheTypedAmount)
     EXPECT_NEAR(item("RG-1", "O_ZahlSumme").toDouble(), 50.0, 0.001);
     EXPECT_NEAR(item("RG-1", "O_OffenSumme").toDouble(), 69.0, 0.001);
     EXPECT_EQ(boxes->count(), 0) << boxes->texts().join(u'|').toStdString();
+}
+
+namespace
+{
+
+class OpostenFullDriveTest : public OpostenFixture
+{
+protected:
+    void SetUp() override
+    {
+        InstallFaultyDisk();
+        OpostenFixture::SetUp();
+    }
+
+    // "+" on the payments of RG-1 and the amount typed over the proposal.
+    void typePayment(TF_Oposten& w, const char* amount)
+    {
+        clickNewPayment(w);
+        if (HasFatalFailure())
+            return;
+        TypeFocused(QString::fromLatin1(amount));
+        PressFocused(Qt::Key_Return);
+    }
+
+    // The refused F10 left the payment as typed and stored nothing of it.
+    void expectKeptAndNothingStored(TF_Oposten& w, long long room)
+    {
+        ASSERT_EQ(boxes->count(), 1) << room << ": " << boxes->texts().join(u'|').toStdString();
+        EXPECT_TRUE(boxes->texts().first().contains(QStringLiteral("kein Platz")))
+            << room << ": " << boxes->texts().first().toStdString();
+        ASSERT_EQ(w.TabZahlung()->state(), dsInsert) << room;
+        EXPECT_NEAR(w.TabZahlung()->fieldByName(QStringLiteral("OZ_Betrag"))->asCurrency(), 50.0, 0.001);
+        EXPECT_EQ(paymentCount("RG-1"), 0) << room;
+        EXPECT_NEAR(item("RG-1", "O_OffenSumme").toDouble(), 119.0, 0.001) << room;
+    }
+};
+
+} // namespace
+
+// A payment and its item's new sums are one write. Whichever step of it the drive fills up at, F10
+// is refused in one box, nothing is stored and the payment stays as typed: F10 with a little more
+// room tries it again, until it is stored once.
+TEST_F(OpostenFullDriveTest, ARefusedPaymentStaysTypedForTheNextF10)
+{
+    TF_Oposten& w = window();
+    typePayment(w, "50");
+    boxes->clear();
+    int refused = 0;
+    for (long long room = 0;; room += 512) {
+        {
+            const ScopedDriveRoom drive(room);
+            PressFocused(Qt::Key_F10);
+        }
+        if (boxes->count() == 0)
+            break;
+        expectKeptAndNothingStored(w, room);
+        if (HasFatalFailure() || room > 1 << 20)
+            return;
+        ++refused;
+        boxes->clear();
+    }
+    EXPECT_GT(refused, 1);
+    EXPECT_EQ(w.TabZahlung()->state(), dsBrowse);
+    EXPECT_EQ(paymentCount("RG-1"), 1);
+    EXPECT_NEAR(item("RG-1", "O_ZahlSumme").toDouble(), 50.0, 0.001);
+    EXPECT_NEAR(item("RG-1", "O_OffenSumme").toDouble(), 69.0, 0.001);
+}
+
+// X on the window with a payment the drive refused closes it in one box that names what was not
+// stored; nothing of the payment is stored.
+TEST_F(OpostenFullDriveTest, XLeavesAWindowWithARefusedPayment)
+{
+    // The most room a refused payment found: the payment written, its item's sums not.
+    long long room = 0;
+    {
+        TF_Oposten& w = window();
+        typePayment(w, "50");
+        for (;; room += 512) {
+            boxes->clear();
+            const ScopedDriveRoom drive(room);
+            PressFocused(Qt::Key_F10);
+            if (boxes->count() == 0 || room > 1 << 20)
+                break;
+        }
+        ASSERT_EQ(paymentCount("RG-1"), 1);
+        w.TabZahlung()->first();
+        w.TabZahlung()->deleteRecord();
+        ASSERT_EQ(paymentCount("RG-1"), 0);
+        window_.reset();
+    }
+    room -= 512;
+    for (const bool refusedFirst : {true, false}) {
+        SCOPED_TRACE(refusedFirst ? "F10 refused, then X" : "X at once");
+        TF_Oposten& w = window();
+        QPointer<TF_Oposten> alive = &w;
+        typePayment(w, "50");
+        boxes->clear();
+        const ScopedDriveRoom drive(room);
+        if (refusedFirst) {
+            PressFocused(Qt::Key_F10);
+            expectKeptAndNothingStored(w, room);
+            boxes->clear();
+        }
+        w.close();
+        QApplication::processEvents();
+        EXPECT_FALSE(alive && alive->isVisible());
+        ASSERT_EQ(boxes->count(), 1) << boxes->texts().join(u'|').toStdString();
+        EXPECT_TRUE(boxes->texts().first().contains(QStringLiteral("nicht gespeichert")))
+            << boxes->texts().first().toStdString();
+        EXPECT_EQ(paymentCount("RG-1"), 0);
+        EXPECT_NEAR(item("RG-1", "O_OffenSumme").toDouble(), 119.0, 0.001);
+        window_.reset();
+        boxes->clear();
+    }
 }

@@ -227,12 +227,15 @@ TEST_F(RulesKunden, ALockedObjectStopsTheRenumberingAndNothingIsRewritten)
     EXPECT_TRUE(lockReported);
     EXPECT_EQ(column("Kunden.DB", "K_Nr"), QVariantList({10, 11}));
     EXPECT_EQ(objectCustomers(), QVariantList({10, 10, 11}));
-    EXPECT_EQ(kunden()->fieldByName("K_Nr")->asInteger(), 10);
+    // The number typed stays in the record for another try.
+    EXPECT_EQ(kunden()->state(), dsEdit);
+    EXPECT_EQ(kunden()->fieldByName("K_Nr")->asInteger(), 12);
     EXPECT_EQ(dm().OldKundenNr, 10);
 
     other.locks.unlockRecord(MandantDataPath, QStringLiteral("Objekte"), locked);
     boxes->enqueue(MessageAnswer::Yes);
-    renumber(12);
+    kunden()->post();
+    EXPECT_EQ(column("Kunden.DB", "K_Nr"), QVariantList({12, 11}));
     EXPECT_EQ(objectCustomers(), QVariantList({12, 12, 11}));
 }
 

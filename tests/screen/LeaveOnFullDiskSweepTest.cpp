@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iostream>
 #include <optional>
 
@@ -174,28 +175,215 @@ void LeaveNewRecord(
                 + QStringLiteral(": %1 rows stored before, %2 after").arg(before).arg(StoredRows(*t));
 }
 
+// The record holds the text typed into it.
+bool HoldsTyped(const Table& t, const QString& text)
+{
+    for (Field* f : t.fields()) {
+        const QString value = f->asString();
+        if (f->fieldKind() == fkData && TextField(*f) && !value.isEmpty() && text.startsWith(value))
+            return true;
+    }
+    return false;
+}
+
+// Stored rows of the table whose field holds the text as the field keeps it.
+int StoredHolding(const Table& t, const QString& field, const QString& text)
+{
+    Table stored(t.databaseName(), t.tableName());
+    stored.open();
+    const QString held = AsHeld(*stored.fieldByName(field), text);
+    int n = 0;
+    for (stored.first(); !stored.eof(); stored.next())
+        n += stored.fieldByName(field)->asString() == held;
+    return n;
+}
+
+// A record begun in the window: its table and what tells its rows stored so far.
+struct Begun {
+    QPointer<Table> table;
+    QString text;
+    std::function<int()> stored;
+    QPointer<QToolButton> post = {}; // where the window has no F10
+};
+
+// The post button of a navigator on the table.
+QToolButton* PostButtonOf(QWidget* window, const Table* t)
+{
+    for (DbNavigator* nav : window->findChildren<DbNavigator*>()) {
+        if (nav->isVisible() && nav->dataSource() && nav->dataSource()->dataSet() == t)
+            return nav->button(DbNavigator::Post);
+    }
+    return nullptr;
+}
+
+// "+" and a text typed into the new record.
+std::optional<Begun> BeginNew(QWidget* w)
+{
+    DbNavigator* nav = InsertingNavigator(w);
+    if (!nav)
+        return std::nullopt;
+    Table* t = nav->dataSource()->dataSet();
+    QApplication::setActiveWindow(w);
+    Click(nav->button(DbNavigator::Insert));
+    if (!EditingRow(t) || !TypeIntoNew(w, t))
+        return std::nullopt;
+    return Begun{t, QStringLiteral("Voll"), [t = QPointer<Table>(t)] { return t ? StoredRows(*t) : -1; },
+        nav->button(DbNavigator::Post)};
+}
+
+// A text typed over the first text field of a stored record.
+std::optional<Begun> BeginChange(QWidget* w)
+{
+    for (DbEdit* edit : w->findChildren<DbEdit*>()) {
+        Field* f = edit->field();
+        Table* t = f ? f->dataSet() : nullptr;
+        if (!t || !t->isActive() || t->isEmpty() || t->state() != dsBrowse || edit->isReadOnly()
+            || !edit->isVisible() || !edit->isEnabled() || !TextField(*f))
+            continue;
+        const QString text = QStringLiteral("Platz");
+        QApplication::setActiveWindow(w);
+        if (!TypeInto(edit, text) || t->state() != dsEdit) {
+            DropAllEdits();
+            continue;
+        }
+        return Begun{t, text,
+            [t = QPointer<Table>(t), name = f->fieldName(), text] {
+                return t ? StoredHolding(*t, name, text) : -1;
+            },
+            PostButtonOf(w, t)};
+    }
+    // A window that shows its records in a grid only: the text typed into a cell of the current row.
+    const QList<GridColumn> columns = WritableTextColumns(w);
+    if (columns.isEmpty())
+        return std::nullopt;
+    DbGrid* grid = columns.first().grid;
+    Table* t = grid->dataSource()->dataSet();
+    if (!t || !t->isActive() || t->isEmpty() || t->state() != dsBrowse)
+        return std::nullopt;
+    const QString text = QStringLiteral("Platz");
+    if (!TypeIntoGridCell(w, text) || grid->dataSource()->dataSet() != t)
+        return std::nullopt;
+    const Field* f = grid->columnField(grid->selectedIndex());
+    if (!f || f->dataSet() != t)
+        return std::nullopt;
+    return Begun{t, text,
+        [t = QPointer<Table>(t), name = f->fieldName(), text] {
+            return t ? StoredHolding(*t, name, text) : -1;
+        },
+        PostButtonOf(w, t)};
+}
+
+// F10 on a drive with a little more room each time, until the record is stored: each refusal,
+// whichever step of the write the drive filled up at, is one box and keeps the record as typed,
+// with nothing of it stored.
+void RetryWithMoreRoom(
+    QWidget* w, const char* road, const std::optional<Begun>& begun, Sweep& sweep, ScopedMessageScript& boxes)
+{
+    QPointer<QWidget> window = w;
+    if (!begun) {
+        DropAllEdits();
+        boxes->clear();
+        return;
+    }
+    QPointer<Table> t = begun->table;
+    const QString where
+        = w->objectName() + QLatin1Char('/') + t->tableName() + QLatin1Char(' ') + QLatin1String(road);
+    const int before = begun->stored();
+    boxes->clear();
+    int refused = 0;
+    for (long long room = 0; room <= 1 << 20; room += 1024) {
+        {
+            const ScopedDriveRoom drive(room);
+            QWidget* focus = QApplication::focusWidget();
+            if (StoresByF10(w) || !begun->post)
+                QTest::keyClick(focus ? focus : w, Qt::Key_F10);
+            else
+                Click(begun->post);
+            QApplication::processEvents();
+        }
+        const QStringList told = boxes->texts();
+        boxes->clear();
+        if (!window || !t)
+            break;
+        if (told.isEmpty()) {
+            if (EditingRow(t))
+                sweep.wrong << where + QStringLiteral(" %1 bytes: F10 neither stored nor refused").arg(room);
+            else if (begun->stored() != before + 1)
+                sweep.wrong << where
+                        + QStringLiteral(" %1 bytes: stored without a box, %2 rows, %3 before")
+                              .arg(room)
+                              .arg(begun->stored())
+                              .arg(before);
+            break;
+        }
+        // A rule of the window refused the record first (a heading to choose): not the drive's.
+        if (refused == 0 && !told.first().contains(QStringLiteral("kein Platz")))
+            break;
+        ++refused;
+        const QString step = where + QStringLiteral(" %1 bytes: ").arg(room);
+        if (told.size() != 1 || !told.first().contains(QStringLiteral("kein Platz")))
+            sweep.wrong << step + QStringLiteral("%1 boxes: ").arg(told.size()) + told.join(QLatin1Char('|'));
+        if (!EditingRow(t) || !HoldsTyped(*t, begun->text)) {
+            sweep.wrong << step + QStringLiteral("the record typed is gone");
+            break;
+        }
+        if (begun->stored() != before) {
+            sweep.wrong << step
+                    + QStringLiteral("%1 rows stored, %2 before").arg(begun->stored()).arg(before);
+            break;
+        }
+    }
+    if (refused > 0)
+        ++sweep.records;
+    sweep.told << where + QStringLiteral(": %1 refusals").arg(refused);
+    DropAllEdits();
+    boxes->clear();
+}
+
+// The program started on the faulty disk and logged in, with its first rows; the visit runs over
+// its windows. What it told is printed; the test fails on anything wrong and on fewer records
+// than `least`.
+void RunSweep(const char* counted, int least, const std::function<void(Sweep&, ScopedMessageScript&)>& visit)
+{
+    InstallFaultyDisk();
+    ScopedMessageScript boxes;
+    Sweep sweep;
+    AppHooks().shell.RunMessageLoop = [&]() -> int {
+        AddFirstRows();
+        visit(sweep, boxes);
+        return 0;
+    };
+    ModalScript user({Login});
+    EXPECT_EQ(ProgramStartup(), StartupOk);
+    std::cout << sweep.records << ' ' << counted << ":\n"
+              << sweep.told.join(QLatin1Char('\n')).toStdString() << std::endl;
+    EXPECT_TRUE(sweep.wrong.isEmpty()) << sweep.wrong.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GE(sweep.records, least);
+}
+
 } // namespace leaving
 
 using LeaveOnFullDiskSweep = FreshProgramFolder;
 
 TEST_F(LeaveOnFullDiskSweep, ANewRecordRefusedByAFullDriveIsLeftByCancelEscAndX)
 {
-    InstallFaultyDisk();
-    ScopedMessageScript boxes;
-    leaving::Sweep sweep;
-    AppHooks().shell.RunMessageLoop = [&]() -> int {
-        AddFirstRows();
+    leaving::RunSweep("new records left", 20, [](leaving::Sweep& sweep, ScopedMessageScript& boxes) {
         for (const auto& [leave, leaveName] : leaving::kLeaves) {
             SweepStoringWindows([&, leave = leave, leaveName = leaveName](QWidget* w) {
                 leaving::LeaveNewRecord(w, leave, QString::fromUtf8(leaveName), sweep, boxes);
             });
         }
-        return 0;
-    };
-    ModalScript user({Login});
-    EXPECT_EQ(ProgramStartup(), StartupOk);
-    std::cout << sweep.records << " new records left:\n"
-              << sweep.told.join(QLatin1Char('\n')).toStdString() << std::endl;
-    EXPECT_TRUE(sweep.wrong.isEmpty()) << sweep.wrong.join(QLatin1Char('\n')).toStdString();
-    EXPECT_GE(sweep.records, 20);
+    });
+}
+
+// Every window of the menus that stores data: a stored record changed and a new one, on a drive that
+// fills up part way through the write.
+TEST_F(LeaveOnFullDiskSweep, ARecordRefusedPartWayThroughItsWriteStaysTyped)
+{
+    leaving::RunSweep("records refused", 40, [](leaving::Sweep& sweep, ScopedMessageScript& boxes) {
+        SweepStoringWindows([&](QWidget* w) {
+            leaving::RetryWithMoreRoom(w, "changed", leaving::BeginChange(w), sweep, boxes);
+            leaving::RetryWithMoreRoom(w, "new", leaving::BeginNew(w), sweep, boxes);
+        });
+    });
 }

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstring>
@@ -12,6 +13,7 @@ namespace
 
 std::atomic<DiskFault> current{DiskFault::None};
 std::atomic<DiskFault> storeFault{DiskFault::None};
+std::atomic<long long> room{-1}; // -1: the drive's room is not counted
 sqlite3_vfs* below = nullptr;
 sqlite3_vfs layer;
 
@@ -74,6 +76,15 @@ int Write(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset)
         break;
     }
     sqlite3_file* real = Of(f)->real();
+    if (Of(f)->kind == Kind::Client && room.load() >= 0) {
+        sqlite3_int64 size = 0;
+        if (real->pMethods->xFileSize(real, &size) != SQLITE_OK)
+            return SQLITE_IOERR_WRITE;
+        const long long growth = std::max<long long>(0, offset + amount - size);
+        if (growth > room.load())
+            return SQLITE_FULL;
+        room -= growth;
+    }
     return real->pMethods->xWrite(real, buffer, amount, offset);
 }
 
@@ -187,6 +198,16 @@ ScopedDiskFault::ScopedDiskFault(DiskFault fault)
 ScopedDiskFault::~ScopedDiskFault()
 {
     current = DiskFault::None;
+}
+
+ScopedDriveRoom::ScopedDriveRoom(long long bytes)
+{
+    room = bytes;
+}
+
+ScopedDriveRoom::~ScopedDriveRoom()
+{
+    room = -1;
 }
 
 ScopedLockStoreFault::ScopedLockStoreFault(DiskFault fault)

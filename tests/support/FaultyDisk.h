@@ -30,6 +30,18 @@ public:
     ScopedLockStoreFault& operator=(const ScopedLockStoreFault&) = delete;
 };
 
+// The drive under the client's database files has room for `bytes` more while the object lives:
+// a write that would grow them beyond it fails as on a full drive, so a larger write can be
+// refused after its first steps were written.
+class ScopedDriveRoom
+{
+public:
+    explicit ScopedDriveRoom(long long bytes);
+    ~ScopedDriveRoom();
+    ScopedDriveRoom(const ScopedDriveRoom&) = delete;
+    ScopedDriveRoom& operator=(const ScopedDriveRoom&) = delete;
+};
+
 // No file of the process grows beyond `bytes` while the object lives: a write past it fails
 // (EFBIG, also for root) instead of ending the program, as a plain file on a full drive.
 class ScopedFileSizeLimit

@@ -175,8 +175,15 @@ void PostHeaderWithStoredTotals(Table& lines, Table& header)
         lines.checkBrowseMode();
     if (header.state() != dsEdit)
         return;
-    Transaction tx(header.database());
-    CalcStoredDocTotals(lines, header);
-    header.post();
-    tx.commit();
+    const Table::TypedRow typed = header.typedRow();
+    try {
+        Transaction tx(header.database());
+        CalcStoredDocTotals(lines, header);
+        header.post();
+        tx.commit();
+    } catch (...) {
+        // A commit refused after the header was written: the header stays as typed.
+        RetypeAfterUndo(header, typed);
+        throw;
+    }
 }

@@ -25,6 +25,9 @@ namespace
 
 struct PendingCascade {
     std::unique_ptr<Transaction> tx;
+    // The master's row as typed when its post began the cascade: given back if the cascade fails
+    // after the row was written.
+    Table::TypedRow typed;
     quint64 serial = 0;
     int loopLevel = 0;
 };
@@ -145,6 +148,7 @@ void BeginMasterCascade(TDataModule1& dm, Table& master)
     auto tx = std::make_unique<Transaction>(db);
     PendingCascade& pending = state.pending[&master];
     pending.tx = std::move(tx);
+    pending.typed = master.typedRow();
     pending.serial = ++state.serial;
     pending.loopLevel = QThread::currentThread()->loopLevel();
     WatchPending(dm, &master, pending.serial, 0);
@@ -175,9 +179,17 @@ void FinishMasterCascade(TDataModule1& dm, Table& master, const std::function<vo
             return;
         BeginMasterCascade(dm, master);
     }
-    if (work)
-        RunInMasterCascade(dm, master, work);
-    Drop(state, &master, true);
+    const Table::TypedRow typed = state.pending[&master].typed;
+    try {
+        if (work)
+            RunInMasterCascade(dm, master, work);
+        Drop(state, &master, true);
+    } catch (...) {
+        Drop(state, &master, false);
+        // The master's row went with the rollback: what was typed into it is typed again.
+        RetypeAfterUndo(master, typed);
+        throw;
+    }
 }
 
 void RollbackMasterCascade(TDataModule1& dm, Table& master)

@@ -170,6 +170,26 @@ public:
     void noteEntered(const Field* field);
     // The written fields a control wrote (see noteEntered): what the worker would lose.
     QList<Field*> enteredFields() const;
+    // The row being typed, new or changed, as it stands: kept before a post that is one step of a
+    // larger write, and given back by retype() when that write is undone after the row was written.
+    struct TypedRow {
+        TDataSetState state = dsBrowse;
+        qint64 rowId = -1;
+        int pos = -1;
+        int insertRow = -1;
+        bool eof = false;
+        bool modified = false;
+        QVector<QVariant> values;
+        QVector<QVariant> started;
+        QVector<bool> changed;
+        QVector<bool> entered;
+    };
+    TypedRow typedRow() const;
+    // In browse state after the undone write: the row is typed again as it was, a changed row on
+    // its stored values under its record lock, without the insert and edit events (the row was
+    // begun already). False, in browse state, when there is nothing to give back or the changed
+    // row is gone; the lock's refusal is thrown.
+    bool retype(const TypedRow& row);
 
     // ---- Searching on the current order ----
     bool findKey(const QVariantList& keyValues); // exact match of the first n order fields
@@ -263,6 +283,11 @@ private:
     void rowsRolledBack();
     void rowDeletedElsewhere(qint64 rowId);
 };
+
+// After a larger write that took the row's post along was undone: the row typed again (true), or
+// else the table read again. A refusal meanwhile leaves the table as it is: the undone write's
+// refusal is the one to tell.
+bool RetypeAfterUndo(Table& table, const Table::TypedRow& row);
 
 // A row of the table is being edited or inserted; false without a table.
 inline bool IsEditing(const Table* table)

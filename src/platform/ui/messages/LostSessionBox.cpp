@@ -65,8 +65,9 @@ protected:
                 }
             }
         }
-        const bool input = type == QEvent::KeyPress || type == QEvent::MouseButtonPress
-            || (type == QEvent::Close && event->spontaneous());
+        // A key that is a shortcut (F10) comes as its override only: the press goes to the action.
+        const bool input = type == QEvent::KeyPress || type == QEvent::ShortcutOverride
+            || type == QEvent::MouseButtonPress || (type == QEvent::Close && event->spontaneous());
         if (input && watched->isWidgetType()) {
             const QWidget* window = static_cast<QWidget*>(watched)->window();
             if (!qobject_cast<const QMessageBox*>(window))
