@@ -3,6 +3,7 @@
 #include "RulesMasterFixture.h"
 #include "core/rules/DataModuleRules.h"
 #include "platform/db/store/Database.h"
+#include "platform/db/store/Transaction.h"
 #include "platform/db/values/Errors.h"
 
 #include <QCoreApplication>
@@ -227,10 +228,13 @@ TEST_F(RulesKunden, ALockedObjectStopsTheRenumberingAndNothingIsRewritten)
     EXPECT_TRUE(lockReported);
     EXPECT_EQ(column("Kunden.DB", "K_Nr"), QVariantList({10, 11}));
     EXPECT_EQ(objectCustomers(), QVariantList({10, 10, 11}));
-    // The number typed stays in the record for another try.
+    // The number typed stays in the record for another try, under its lock.
     EXPECT_EQ(kunden()->state(), dsEdit);
     EXPECT_EQ(kunden()->fieldByName("K_Nr")->asInteger(), 12);
     EXPECT_EQ(dm().OldKundenNr, 10);
+    const qint64 customer = kunden()->rowId();
+    QCoreApplication::processEvents(); // the end of the action
+    EXPECT_THROW(other.locks.lockRecord(MandantDataPath, QStringLiteral("Kunden"), customer), EDatabaseError);
 
     other.locks.unlockRecord(MandantDataPath, QStringLiteral("Objekte"), locked);
     boxes->enqueue(MessageAnswer::Yes);
@@ -353,4 +357,23 @@ TEST_F(RulesKunden, ARefusalAfterTheRuleBeganItsTransactionDoesNotKeepTheDatabas
         kunden()->cancel();
     }
     EXPECT_EQ(column("Kunden.DB", "K_Nr"), QVariantList({10, 11, 30}));
+}
+
+// A row posted inside a larger write that is rolled back and not typed again: its lock ends with
+// the action, as after any post.
+TEST_F(RulesKunden, TheLockOfARowWhosePostWasUndoneEndsWithTheAction)
+{
+    ASSERT_TRUE(SessionRegistry::instance().isStarted());
+    addCustomersWithObjects();
+    OtherSession other;
+    kunden()->edit();
+    kunden()->fieldByName("K_Name1")->setAsString(QStringLiteral("Zurück"));
+    const qint64 customer = kunden()->rowId();
+    {
+        Transaction tx(kunden()->database());
+        kunden()->post();
+    }
+    EXPECT_NE(column("Kunden.DB", "K_Name1").first().toString(), QStringLiteral("Zurück"));
+    QCoreApplication::processEvents(); // the end of the action
+    EXPECT_NO_THROW(other.locks.lockRecord(MandantDataPath, QStringLiteral("Kunden"), customer));
 }

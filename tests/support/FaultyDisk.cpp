@@ -76,7 +76,7 @@ int Write(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset)
         break;
     }
     sqlite3_file* real = Of(f)->real();
-    if (Of(f)->kind == Kind::Client && room.load() >= 0) {
+    if (Of(f)->kind != Kind::Other && room.load() >= 0) {
         sqlite3_int64 size = 0;
         if (real->pMethods->xFileSize(real, &size) != SQLITE_OK)
             return SQLITE_IOERR_WRITE;

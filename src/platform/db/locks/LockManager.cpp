@@ -121,11 +121,11 @@ struct LockManager::Local {
         QHash<qint64, int> rows; // row -> locks held
     };
     QHash<QString, TxTable> txLocks; // folder|table -> locks inside the database's write transaction
-    struct Ending {
-        QString name;
-        qint64 rowId = 0;
-    };
+    using Ending = LockManager::Ending;
     QHash<QString, QList<Ending>> endingAfterTx; // folder -> store locks released once its transaction ends
+    // Folder -> store locks whose release a rollback undid: still held, taken back by a row typed
+    // again (reclaimRecord), the others released at the end of the action.
+    QHash<QString, QList<Ending>> undoneReleases;
 };
 
 struct LockManager::Owed {
@@ -301,6 +301,38 @@ void LockManager::writeTransactionEnded(const QString& dbFolder)
             return;
         ending = local_->endingAfterTx.take(folder);
     }
+    releaseInStore(folder, ending);
+}
+
+bool LockManager::reclaimRecord(const QString& dbFolder, const QString& table, qint64 rowId)
+{
+    QMutexLocker lock(&local_->mutex);
+    const auto undone = local_->undoneReleases.find(folderKey(dbFolder));
+    if (undone == local_->undoneReleases.end())
+        return false;
+    const QString name = tableKey(table);
+    for (auto it = undone->begin(); it != undone->end(); ++it) {
+        if (it->name == name && it->rowId == rowId) {
+            undone->erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+void LockManager::releaseUndone()
+{
+    QHash<QString, QList<Local::Ending>> undone;
+    {
+        QMutexLocker lock(&local_->mutex);
+        undone.swap(local_->undoneReleases);
+    }
+    for (auto it = undone.cbegin(); it != undone.cend(); ++it)
+        releaseInStore(it.key(), it.value());
+}
+
+void LockManager::releaseInStore(const QString& folder, const QList<Ending>& ending)
+{
     if (ending.isEmpty())
         return;
     try {
@@ -394,6 +426,14 @@ void LockManager::writeTransactionEnds(const QString& dbFolder, bool committing)
     QList<Local::TxTable> held;
     {
         QMutexLocker lock(&local_->mutex);
+        if (!committing) {
+            // The releases are undone with the writes: a row typed again still holds its lock.
+            QList<Local::Ending> undone = local_->endingAfterTx.take(folderKey(dbFolder));
+            if (!undone.isEmpty()) {
+                local_->undoneReleases[folderKey(dbFolder)].append(undone);
+                queueWriteOwed();
+            }
+        }
         if (local_->txLocks.isEmpty())
             return;
         const QString prefix = LocalKey(folderKey(dbFolder), QString());
@@ -849,6 +889,7 @@ void LockManager::queueWriteOwed()
 
 void LockManager::writeOwed()
 {
+    releaseUndone();
     Owed owed;
     {
         QMutexLocker lock(&local_->mutex);
@@ -984,6 +1025,7 @@ void LockManager::releaseAll()
         local_->batchRows.clear();
         local_->txLocks.clear();
         local_->endingAfterTx.clear();
+        local_->undoneReleases.clear();
         for (auto it = local_->uses.begin(); it != local_->uses.end();) {
             it->written = 0;
             it->owed = false;

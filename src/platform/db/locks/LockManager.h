@@ -123,6 +123,9 @@ public:
     // The write transaction has been committed or rolled back: record locks whose end waited for
     // it are released in one store transaction (a failure is logged; they end with the session).
     void writeTransactionEnded(const QString& dbFolder);
+    // A record lock released inside a write transaction that was rolled back is still held: true
+    // when it is, and it is the caller's again. Those not taken back end with the action.
+    bool reclaimRecord(const QString& dbFolder, const QString& table, qint64 rowId);
 
     // Ends every lock and open of this session.
     void releaseAll();
@@ -167,6 +170,14 @@ private:
     bool lockUnderFileLock(const QString& dbFolder, const QString& table, qint64 rowId);
     // A store lock ending while the write transaction on the row's database runs waits for its end.
     bool releaseAfterTransaction(const QString& dbFolder, const QString& table, qint64 rowId);
+    // Record locks of the folder released in the store in one transaction (a failure is logged:
+    // they end with the session).
+    struct Ending {
+        QString name; // table key
+        qint64 rowId = 0;
+    };
+    void releaseInStore(const QString& folder, const QList<Ending>& ending);
+    void releaseUndone();
     // Runs work in one store transaction that also writes the owed table registrations.
     void inStore(const std::function<void(sqlite3*, int)>& work);
     struct Owed;

@@ -34,7 +34,9 @@ bool Table::retype(const TypedRow& row)
         if (i < 0)
             return false;
         d->pos = i;
-        LockManager::instance().lockRecord(d->folder(), d->store->key, row.rowId);
+        // The lock's release went with the undone write; taken anew only when it did not.
+        if (!LockManager::instance().reclaimRecord(d->folder(), d->store->key, row.rowId))
+            LockManager::instance().lockRecord(d->folder(), d->store->key, row.rowId);
         d->recordLocked = true;
         d->lockedRid = row.rowId;
         d->readRecord(row.rowId, d->cur);
