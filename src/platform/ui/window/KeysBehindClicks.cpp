@@ -69,11 +69,22 @@ bool KeysBehindClicks::holds(Event* event)
         return false;
     auto* key = static_cast<WindowSystem::KeyEvent*>(event);
     const Qt::MouseButtons awaits = ButtonsOfState(key->nativeModifiers) & kButtons & ~seen_;
-    if (waiting_.empty() && !awaits)
+    // A key typed after a whole click, press and release, tells no button; it still overtook that
+    // click while the window manager holds it. It waits for the click and takes its place among
+    // it by its time.
+    const bool clickHeld = waiting_.empty() && !awaits && heldUnseen();
+    if (waiting_.empty() && !awaits && !clickHeld)
         return false;
-    waiting_.push_back({std::make_unique<WindowSystem::KeyEvent>(*key), awaits, bool(awaits), false});
+    waiting_.push_back(
+        {std::make_unique<WindowSystem::KeyEvent>(*key), awaits, bool(awaits) || clickHeld, false});
     settle();
     return true;
+}
+
+bool KeysBehindClicks::heldUnseen() const
+{
+    const std::optional<Qt::MouseButtons> held = WindowSystemButtons();
+    return held && (*held & kButtons & ~seen_);
 }
 
 unsigned long KeysBehindClicks::typedAt(const Waiting& w)

@@ -45,6 +45,8 @@ private:
     // A release that follows its press with no move between was made where the press was, though
     // the window manager held it while the pointer moved on.
     void tellWherePressed(QWindowSystemInterfacePrivate::MouseEvent& mouse);
+    // The window system holds a button whose press the program has not had.
+    bool heldUnseen() const;
     // Whether the key waiting first may go now.
     bool due(const Waiting& key);
     // Delivers what may go, in its order; tries again soon while a key waits.
