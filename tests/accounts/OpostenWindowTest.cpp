@@ -345,6 +345,28 @@ protected:
         EXPECT_EQ(paymentCount("RG-1"), 0) << room;
         EXPECT_NEAR(item("RG-1", "O_OffenSumme").toDouble(), 119.0, 0.001) << room;
     }
+
+    // F10 on a drive with 512 bytes more room each time, each refusal checked, until the payment
+    // is stored; the most room a refusal had (-1 for none), or the last one checked on a failure.
+    long long retryUntilStored(TF_Oposten& w)
+    {
+        long long refusedAt = -1;
+        for (long long room = 0; room <= 1 << 20; room += 512) {
+            boxes->clear();
+            {
+                const ScopedDriveRoom drive(room);
+                PressFocused(Qt::Key_F10);
+            }
+            if (boxes->count() == 0)
+                break;
+            expectKeptAndNothingStored(w, room);
+            refusedAt = room;
+            if (HasFailure())
+                break;
+        }
+        boxes->clear();
+        return refusedAt;
+    }
 };
 
 } // namespace
@@ -356,22 +378,10 @@ TEST_F(OpostenFullDriveTest, ARefusedPaymentStaysTypedForTheNextF10)
 {
     TF_Oposten& w = window();
     typePayment(w, "50");
-    boxes->clear();
-    int refused = 0;
-    for (long long room = 0;; room += 512) {
-        {
-            const ScopedDriveRoom drive(room);
-            PressFocused(Qt::Key_F10);
-        }
-        if (boxes->count() == 0)
-            break;
-        expectKeptAndNothingStored(w, room);
-        if (HasFatalFailure() || room > 1 << 20)
-            return;
-        ++refused;
-        boxes->clear();
-    }
-    EXPECT_GT(refused, 1);
+    const long long refusedAt = retryUntilStored(w);
+    if (HasFailure())
+        return;
+    EXPECT_GE(refusedAt, 512); // refused more than once
     EXPECT_EQ(w.TabZahlung()->state(), dsBrowse);
     EXPECT_EQ(paymentCount("RG-1"), 1);
     EXPECT_NEAR(item("RG-1", "O_ZahlSumme").toDouble(), 50.0, 0.001);
@@ -387,20 +397,16 @@ TEST_F(OpostenFullDriveTest, XLeavesAWindowWithARefusedPayment)
     {
         TF_Oposten& w = window();
         typePayment(w, "50");
-        for (;; room += 512) {
-            boxes->clear();
-            const ScopedDriveRoom drive(room);
-            PressFocused(Qt::Key_F10);
-            if (boxes->count() == 0 || room > 1 << 20)
-                break;
-        }
+        room = retryUntilStored(w);
+        if (HasFailure())
+            return;
+        ASSERT_GE(room, 0);
         ASSERT_EQ(paymentCount("RG-1"), 1);
         w.TabZahlung()->first();
         w.TabZahlung()->deleteRecord();
         ASSERT_EQ(paymentCount("RG-1"), 0);
         window_.reset();
     }
-    room -= 512;
     for (const bool refusedFirst : {true, false}) {
         SCOPED_TRACE(refusedFirst ? "F10 refused, then X" : "X at once");
         TF_Oposten& w = window();

@@ -88,6 +88,17 @@ void Click(QToolButton* button)
     QApplication::processEvents();
 }
 
+// F10 where the window stores by it or has no post button, else a click on that button.
+void Store(QWidget* window, QToolButton* post)
+{
+    if (StoresByF10(window) || !post) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : window, Qt::Key_F10);
+    } else {
+        Click(post);
+    }
+}
+
 // Types a text into the new record of the navigator's table: into its first text field, else into
 // a text cell of a grid.
 bool TypeIntoNew(QWidget* window, Table* t)
@@ -117,12 +128,7 @@ void LeaveNewRecord(
     boxes->clear();
     {
         const ScopedDiskFault full(DiskFault::Full);
-        if (StoresByF10(w)) {
-            QWidget* focus = QApplication::focusWidget();
-            QTest::keyClick(focus ? focus : w, Qt::Key_F10);
-        } else {
-            Click(nav->button(DbNavigator::Post));
-        }
+        Store(w, nav->button(DbNavigator::Post));
         QApplication::processEvents();
         const QStringList stored = boxes->texts();
         sweep.told << where + QStringLiteral(" F10: ") + stored.join(QLatin1Char('|'));
@@ -231,7 +237,18 @@ std::optional<Begun> BeginNew(QWidget* w)
         nav->button(DbNavigator::Post)};
 }
 
-// A text typed over the first text field of a stored record.
+// The text typed over a field of a stored record.
+const QString kChanged = QStringLiteral("Platz");
+
+// A stored record of the window with the text typed over its field.
+Begun Changed(QWidget* w, Table* t, const QString& field)
+{
+    return Begun{t, kChanged,
+        [t = QPointer<Table>(t), field] { return t ? StoredHolding(*t, field, kChanged) : -1; },
+        PostButtonOf(w, t)};
+}
+
+// The text typed over the first text field of a stored record.
 std::optional<Begun> BeginChange(QWidget* w)
 {
     for (DbEdit* edit : w->findChildren<DbEdit*>()) {
@@ -240,17 +257,12 @@ std::optional<Begun> BeginChange(QWidget* w)
         if (!t || !t->isActive() || t->isEmpty() || t->state() != dsBrowse || edit->isReadOnly()
             || !edit->isVisible() || !edit->isEnabled() || !TextField(*f))
             continue;
-        const QString text = QStringLiteral("Platz");
         QApplication::setActiveWindow(w);
-        if (!TypeInto(edit, text) || t->state() != dsEdit) {
+        if (!TypeInto(edit, kChanged) || t->state() != dsEdit) {
             DropAllEdits();
             continue;
         }
-        return Begun{t, text,
-            [t = QPointer<Table>(t), name = f->fieldName(), text] {
-                return t ? StoredHolding(*t, name, text) : -1;
-            },
-            PostButtonOf(w, t)};
+        return Changed(w, t, f->fieldName());
     }
     // A window that shows its records in a grid only: the text typed into a cell of the current row.
     const QList<GridColumn> columns = WritableTextColumns(w);
@@ -260,17 +272,12 @@ std::optional<Begun> BeginChange(QWidget* w)
     Table* t = grid->dataSource()->dataSet();
     if (!t || !t->isActive() || t->isEmpty() || t->state() != dsBrowse)
         return std::nullopt;
-    const QString text = QStringLiteral("Platz");
-    if (!TypeIntoGridCell(w, text) || grid->dataSource()->dataSet() != t)
+    if (!TypeIntoGridCell(w, kChanged) || grid->dataSource()->dataSet() != t)
         return std::nullopt;
     const Field* f = grid->columnField(grid->selectedIndex());
     if (!f || f->dataSet() != t)
         return std::nullopt;
-    return Begun{t, text,
-        [t = QPointer<Table>(t), name = f->fieldName(), text] {
-            return t ? StoredHolding(*t, name, text) : -1;
-        },
-        PostButtonOf(w, t)};
+    return Changed(w, t, f->fieldName());
 }
 
 // F10 on a drive with a little more room each time, until the record is stored: each refusal,
@@ -294,11 +301,7 @@ void RetryWithMoreRoom(
     for (long long room = 0; room <= 1 << 20; room += 1024) {
         {
             const ScopedDriveRoom drive(room);
-            QWidget* focus = QApplication::focusWidget();
-            if (StoresByF10(w) || !begun->post)
-                QTest::keyClick(focus ? focus : w, Qt::Key_F10);
-            else
-                Click(begun->post);
+            Store(w, begun->post);
             QApplication::processEvents();
         }
         const QStringList told = boxes->texts();

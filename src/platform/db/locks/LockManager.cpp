@@ -428,9 +428,10 @@ void LockManager::writeTransactionEnds(const QString& dbFolder, bool committing)
         QMutexLocker lock(&local_->mutex);
         if (!committing) {
             // The releases are undone with the writes: a row typed again still holds its lock.
-            QList<Local::Ending> undone = local_->endingAfterTx.take(folderKey(dbFolder));
+            const QString folder = folderKey(dbFolder);
+            QList<Local::Ending> undone = local_->endingAfterTx.take(folder);
             if (!undone.isEmpty()) {
-                local_->undoneReleases[folderKey(dbFolder)].append(undone);
+                local_->undoneReleases[folder].append(undone);
                 queueWriteOwed();
             }
         }

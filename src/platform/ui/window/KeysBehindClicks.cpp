@@ -72,11 +72,10 @@ bool KeysBehindClicks::holds(Event* event)
     // A key typed after a whole click, press and release, tells no button; it still overtook that
     // click while the window manager holds it. It waits for the click and takes its place among
     // it by its time.
-    const bool clickHeld = waiting_.empty() && !awaits && heldUnseen();
-    if (waiting_.empty() && !awaits && !clickHeld)
+    const bool overtook = awaits || (waiting_.empty() && heldUnseen());
+    if (waiting_.empty() && !overtook)
         return false;
-    waiting_.push_back(
-        {std::make_unique<WindowSystem::KeyEvent>(*key), awaits, bool(awaits) || clickHeld, false});
+    waiting_.push_back({std::make_unique<WindowSystem::KeyEvent>(*key), awaits, overtook, false});
     settle();
     return true;
 }
