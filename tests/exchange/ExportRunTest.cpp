@@ -3,9 +3,12 @@
 #include "ExchangeFixture.h"
 #include "exchange/FormatWidth.h"
 #include "exchange/exports/ExportFormat.h"
+#include "support/FaultyDisk.h"
 
 #include <QDate>
 #include <QDir>
+
+#include <optional>
 
 TEST(ExportFormat, NumbersByTheirFormat)
 {
@@ -163,17 +166,21 @@ TEST_F(ExportRunTest, AnOutputThatCannotBeWrittenIsAFailure)
 
 TEST_F(ExportRunTest, AWriteThatFailsIsAFailure)
 {
-    // Every write to /dev/full fails for want of space; the lines fail when they reach the disk.
-    boxes->enqueue(MessageAnswer::Yes); // the output lies outside the import/export folder
-    const ExportRun run = exportKunden("SFILE=/dev/full\r\n1:K_Nr=Nr>\r\n");
-    EXPECT_FALSE(run.succeeded());
-    EXPECT_EQ(run.status(), "fehlgeschlagen");
-    EXPECT_EQ(run.count(), 0);
-    // After the question about the folder, one box with the cause.
-    ASSERT_EQ(boxes->texts().size(), 2) << boxes->texts().join('|').toStdString();
-    EXPECT_EQ(boxes->texts().last(),
-        "Kann nicht in Datei /dev/full schreiben!\rAuf dem Laufwerk ist kein Platz mehr frei.\r\rEs wurden 0 "
-        "Datensätze übergeben.");
+    // The drive has no room: the lines fail when they reach it, and the earlier export stays.
+    writeBytes(imex("Kunden.out"), "fr\xfchere Zeile\r\n");
+    std::optional<ExportRun> run;
+    {
+        const ScopedFileSizeLimit full(0);
+        run.emplace(exportKunden("1:K_Nr=Nr>\r\n"));
+    }
+    EXPECT_FALSE(run->succeeded());
+    EXPECT_EQ(run->status(), "fehlgeschlagen");
+    EXPECT_EQ(run->count(), 0);
+    EXPECT_EQ(boxes->texts(),
+        QStringList{"Kann nicht in Datei " + imex("Kunden.out")
+            + " schreiben!\rAuf dem Laufwerk ist kein Platz mehr frei.\r\rEs wurden 0 Datensätze "
+              "übergeben."});
+    EXPECT_EQ(readBytes(imex("Kunden.out")), QByteArray("fr\xfchere Zeile\r\n"));
 }
 
 TEST_F(ExportRunTest, AnOutputPathOutsideTheFolderNeedsTheUsersYes)

@@ -6,6 +6,7 @@
 #include "exchange/general/GeneralExportRun.h"
 #include "platform/db/store/Database.h"
 #include "platform/db/store/Session.h"
+#include "support/FaultyDisk.h"
 
 #include <QDate>
 #include <QDir>
@@ -171,13 +172,17 @@ TEST_F(GeneralExportTest, AWriteThatFailsIsReportedAsAnError)
 {
     const int id = addDefinition({}, true);
     addLine(id, 1, "K_Nr", "");
-    setOutput(id, "/dev/full");
-    boxes->enqueue(MessageAnswer::Yes); // the output lies outside the import/export folder
-    EXPECT_FALSE(run(id));
-    // After the question about the folder, one box with the cause.
-    EXPECT_EQ(boxes->texts().size(), 2);
-    EXPECT_EQ(
-        boxes->texts().last(), "Es ist ein Fehler aufgetreten!\rAuf dem Laufwerk ist kein Platz mehr frei.");
+    writeBytes(imex("Kunden.TXT"), "fr\xfchere Zeile\r\n");
+    QString written;
+    {
+        const ScopedFileSizeLimit full(0);
+        EXPECT_FALSE(RunGeneralExport("TuloDB", "ExpKopf.DB", "ExpSatz.DB", id, &written));
+    }
+    // One box with the cause; the earlier export stays, and nothing is there to show.
+    EXPECT_EQ(boxes->texts(),
+        QStringList{"Es ist ein Fehler aufgetreten!\rAuf dem Laufwerk ist kein Platz mehr frei."});
+    EXPECT_EQ(readBytes(imex("Kunden.TXT")), QByteArray("fr\xfchere Zeile\r\n"));
+    EXPECT_EQ(written, QString());
 }
 
 TEST_F(GeneralExportTest, AnOutputThatCannotBeCreatedIsToldInOneBoxWithItsCause)

@@ -40,6 +40,8 @@ public:
     // Why the last open, write or commit failed, in plain words without the file's name: a full
     // drive, a missing right, a folder gone.
     QString reasonText() const;
+    // The same as the system's error number, for a caller that words it itself; 0 when none.
+    int failedErrno() const { return failure_; }
     // Puts the written bytes in place of the file; false with the German reason.
     bool commit(QString* errorText);
     void cancel();

@@ -1,10 +1,9 @@
 #include "exchange/exports/ExportRun.h"
 
 #include "core/base/Common.h"
-#include "core/base/NoFollowFile.h"
-#include "core/base/SmallFiles.h"
 #include "exchange/DataFilePolicy.h"
 #include "exchange/ExchangeText.h"
+#include "exchange/ExportFile.h"
 #include "exchange/FormatWidth.h"
 #include "exchange/exports/ExpDefinition.h"
 #include "exchange/exports/ExportFormat.h"
@@ -19,7 +18,6 @@
 #include <QVariant>
 #include <QVector>
 
-#include <cerrno>
 #include <utility>
 #include <vector>
 
@@ -29,7 +27,6 @@ namespace
 const QString kExportFailed = QStringLiteral("fehlgeschlagen");
 // Rows read per call; the store reads them a few hundred per statement.
 constexpr int kReadRows = 1000;
-constexpr qsizetype kWriteBytes = 1 << 16;
 
 enum class EntryKind { Ignored, FieldValue, Const, Var, Expr, Ctrl, IfVal, IfNul, EndIf };
 
@@ -240,39 +237,6 @@ void AppendRecordText(QString& text, const std::vector<ResolvedEntry>& entries,
     }
 }
 
-// The lines go out in blocks of some kilobytes.
-class LineWriter
-{
-public:
-    explicit LineWriter(QFile& file)
-        : file_(file)
-    {
-    }
-    // False when a block could not be written.
-    bool add(const QString& line)
-    {
-        buffer_ += ExchangeTextToBytes(line);
-        buffer_ += "\r\n";
-        return buffer_.size() < kWriteBytes || flush();
-    }
-    bool flush()
-    {
-        errno = 0;
-        const bool ok = file_.write(buffer_) == buffer_.size();
-        if (!ok)
-            failedErrno_ = errno;
-        buffer_.clear();
-        return ok;
-    }
-    // Why the last block could not be written; 0 when the system did not say.
-    int failedErrno() const { return failedErrno_; }
-
-private:
-    QFile& file_;
-    QByteArray buffer_;
-    int failedErrno_ = 0;
-};
-
 } // namespace
 
 ExportRun::ExportRun(Table& table, const QString& definitionPath, const QString& dataPath,
@@ -349,20 +313,17 @@ void ExportRun::run()
         int count = 0;
         // One box tells a failed file with its cause and the count the run gives with it.
         QString failure;
-        QFile file;
-        errno = 0;
-        if (!OpenWithoutLinks(file, target, QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-            failure = QStringLiteral("Kann Datei %1 nicht erzeugen!\r").arg(dataPath_)
-                + FileWriteRefusalText(target, errno);
+        ExportFile file(target);
+        if (!file.open()) {
+            failure = QStringLiteral("Kann Datei %1 nicht erzeugen!\r").arg(dataPath_) + file.refusalText();
         } else {
-            LineWriter out(file);
             bool written = true;
             if (def.header) {
                 QString header;
                 for (const ExpEntry& e : def.entries)
                     if (UpperText(e.b) != QLatin1String("&CRLF"))
                         header += DelimitedValue(e.b, delim) + sep;
-                written = out.add(header) && out.flush();
+                written = file.add(header);
             }
             if (written) {
                 show(view_.bottomLine, QStringLiteral("Exportiere..."));
@@ -378,7 +339,7 @@ void ExportRun::run()
                         AppendRecordText(text, entries, values, delim, sep, blocks);
                         if (!sep.isEmpty() && text.endsWith(sep))
                             text.chop(sep.size());
-                        if (!out.add(text)) {
+                        if (!file.add(text)) {
                             written = false;
                             stop = true;
                             break;
@@ -396,16 +357,12 @@ void ExportRun::run()
                         }
                     }
                 }
-                // A cancel keeps the lines built so far.
-                written = written && out.flush();
             }
-            const int writeErrno = written ? 0 : out.failedErrno();
-            file.close();
-            if (written && file.error() != QFileDevice::NoError)
-                written = false;
+            // A cancel keeps the lines built so far; a refusal keeps the earlier file.
+            written = written && file.commit();
             if (!written) {
                 failure = QStringLiteral("Kann nicht in Datei %1 schreiben!\r").arg(dataPath_)
-                    + FileWriteRefusalText(target, writeErrno != 0 ? writeErrno : errno);
+                    + file.refusalText();
                 // A file that was not written whole counts nothing.
                 count = 0;
             }

@@ -450,8 +450,9 @@ void TF_Export::ausfuehrenClick()
     QString written;
     RunGeneralExport(TabExpKopf->databaseName(), TabExpKopf->tableName(), TabExpSatz->tableName(),
         RowValue::Int(*TabExpKopf, u"EK_ID"), &written);
+    // The pane shows this run's file only; a refused or failed run leaves it empty.
     if (written.isEmpty())
-        return; // refused by the user: nothing to show
+        return;
     QFile file;
     if (!OpenWithoutLinks(file, QFileInfo(written).absoluteFilePath(), QIODevice::ReadOnly)) {
         ShowErrorBox(QStringLiteral("Datei %1 kann nicht gelesen werden.").arg(written));

@@ -1,11 +1,10 @@
 #include "exchange/general/GeneralExportRun.h"
 
 #include "core/base/Common.h"
-#include "core/base/NoFollowFile.h"
-#include "core/base/SmallFiles.h"
 #include "core/data/RowValues.h"
 #include "exchange/DataFilePolicy.h"
 #include "exchange/ExchangeText.h"
+#include "exchange/ExportFile.h"
 #include "exchange/FormatWidth.h"
 #include "exchange/general/GeneralExportFormat.h"
 #include "platform/db/store/Database.h"
@@ -13,9 +12,6 @@
 #include "platform/db/values/Errors.h"
 #include "platform/db/values/Field.h"
 
-#include <QFile>
-
-#include <cerrno>
 #include <vector>
 
 namespace
@@ -78,36 +74,25 @@ bool RunGeneralExport(const QString& databaseName, const QString& definitionsTab
 
         // The path comes from a row of a shared table: outside the folder the user confirms it.
         const QString path = RowValue::Str(defs, u"EK_ExpName");
-        if (writtenPath)
-            *writtenPath = path;
         QString target;
         if (!path.isEmpty()) {
             target = ConfirmGeneralExportFile(
                 defs.database()->folder(), ekId, RowValue::Str(defs, u"EK_Bezeich"), path);
-            if (writtenPath)
-                *writtenPath = target;
             if (target.isEmpty())
                 return false;
         }
-        QFile file;
-        errno = 0;
-        if (path.isEmpty() || !OpenWithoutLinks(file, target, QIODevice::WriteOnly)) {
+        ExportFile file(target);
+        if (path.isEmpty() || !file.open()) {
             // One failure, one box: the file, why it was refused, and the run's end.
-            const QString cause = path.isEmpty() ? QString() : FileWriteRefusalText(target, errno) + u'\r';
+            const QString cause = path.isEmpty() ? QString() : file.refusalText() + u'\r';
             ShowErrorBox(QStringLiteral("Kann Datei %1 nicht erzeugen!\r").arg(path) + cause
                 + QStringLiteral("\rEs ist ein Fehler aufgetreten!"));
             return false;
         }
-        int failedErrno = 0;
         const auto write = [&](QString line) {
             if (line.endsWith(sep))
                 line.chop(sep.size());
-            const QByteArray bytes = ExchangeTextToBytes(line) + "\r\n";
-            errno = 0;
-            const bool written = file.write(bytes) == bytes.size();
-            if (!written)
-                failedErrno = errno;
-            return written;
+            return file.add(line);
         };
         bool ok = true;
         if (RowValue::Bool(defs, u"EK_Headline"))
@@ -121,25 +106,17 @@ bool RunGeneralExport(const QString& databaseName, const QString& definitionsTab
             if (ok)
                 ++count;
         }
-        if (ok) {
-            // The buffered lines reach the drive here.
-            errno = 0;
-            ok = file.flush();
-            failedErrno = errno;
+        // The file takes the place of the earlier one only when whole.
+        ok = ok && file.commit();
+        if (!ok) {
+            ShowErrorBox(QStringLiteral("Es ist ein Fehler aufgetreten!\r") + file.refusalText());
+            return false;
         }
-        file.close();
-        if (ok && file.error() != QFileDevice::NoError) {
-            ok = false;
-            failedErrno = errno;
-        }
-        if (ok)
-            ShowNoticeBox(
-                QStringLiteral("Der Datenexport wurde ausgeführt.\rEs wurden %1 Datensätze exportiert")
-                    .arg(count));
-        else
-            ShowErrorBox(QStringLiteral("Es ist ein Fehler aufgetreten!\r")
-                + FileWriteRefusalText(target, failedErrno));
-        return ok;
+        if (writtenPath)
+            *writtenPath = target;
+        ShowNoticeBox(QStringLiteral("Der Datenexport wurde ausgeführt.\rEs wurden %1 Datensätze exportiert")
+                          .arg(count));
+        return true;
     } catch (const EDatabaseError& e) {
         ShowErrorBox(e.message());
         return false;
