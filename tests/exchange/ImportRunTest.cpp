@@ -4,11 +4,15 @@
 #include "exchange/imports/ExecImport.h"
 #include "platform/db/store/Database.h"
 #include "platform/db/store/Session.h"
+#include "support/FaultyDisk.h"
 #include "support/ModalScript.h"
 #include "support/TwoSessions.h"
 
 #include <QDate>
 #include <QDir>
+#include <QLocale>
+
+#include <optional>
 
 namespace
 {
@@ -351,4 +355,71 @@ TEST_F(ImportRunTest, ImportedMasterRecordsProposeNoNumber)
         EXPECT_GT(t.fieldByName(QString::fromLatin1(c.field))->asInteger(), 0);
         t.cancel();
     }
+}
+
+namespace
+{
+
+class ImportFullDriveTest : public ImportRunTest
+{
+protected:
+    void SetUp() override
+    {
+        InstallFaultyDisk();
+        ImportRunTest::SetUp();
+    }
+};
+
+} // namespace
+
+// A drive that fills up midway keeps the batches committed before it: the one box tells the
+// cause, how many records are stored and that a second import adds the rest, which the second
+// run with room does without doubling a record.
+TEST_F(ImportFullDriveTest, AnImportRefusedMidwayTellsWhatItStoredAndASecondRunCompletesIt)
+{
+    constexpr int kRows = 7000;
+    QByteArray csv = "Nr;Name\r\n";
+    for (int i = 1; i <= kRows; ++i)
+        csv += QByteArray::number(10000 + i) + ";Kunde " + QByteArray::number(i) + "\r\n";
+    writeBytes(imex("Viele.imp"), "1:K_Nr=Nr\r\n2:K_Name1=Name\r\n");
+    writeBytes(imex("Viele.asc"), csv);
+    const int before = rowCount("Kunden.DB");
+    Table& target = *dm().TabKunden;
+    // Full once more than the first batch of record locks is merged.
+    std::optional<ScopedDiskFault> full;
+    int posts = 0;
+    const Table::Notify rules = target.afterPost;
+    target.afterPost = [&](Table& t) {
+        if (rules)
+            rules(t);
+        if (++posts == 5500)
+            full.emplace(DiskFault::Full);
+    };
+    {
+        ImportRun run(target, imex("Viele.imp"), imex("Viele.asc"), "K_Nr");
+        run.run();
+        full.reset();
+        EXPECT_EQ(run.status(), "ist fehlgeschlagen");
+        const int stored = rowCount("Kunden.DB") - before;
+        EXPECT_EQ(run.stored(), stored);
+        EXPECT_GE(stored, 5000);
+        EXPECT_LT(stored, kRows);
+        // The question whether to merge, then the one box of the refusal.
+        ASSERT_EQ(boxes->texts().size(), 2) << boxes->texts().join(u'|').toStdString();
+        const QString told = boxes->texts().last();
+        EXPECT_TRUE(told.contains(QStringLiteral("Auf dem Laufwerk ist kein Platz mehr frei.\r\r")))
+            << told.toStdString();
+        EXPECT_TRUE(told.endsWith(QStringLiteral("\r\r%1 Datensätze wurden gespeichert. Ein erneuter Import "
+                                                 "ergänzt die übrigen.")
+                                      .arg(QLocale(QLocale::German).toString(stored))))
+            << told.toStdString();
+    }
+    target.afterPost = rules;
+    boxes->clear();
+    ImportRun again(target, imex("Viele.imp"), imex("Viele.asc"), "K_Nr");
+    again.run();
+    EXPECT_EQ(again.status(), "ist beendet");
+    EXPECT_EQ(boxes->texts().size(), 1) << boxes->texts().join(u'|').toStdString();
+    EXPECT_EQ(rowCount("Kunden.DB") - before, kRows);
+    EXPECT_EQ(kunde(10000 + kRows, "K_Name1").toString(), QStringLiteral("Kunde %1").arg(kRows));
 }

@@ -2,6 +2,7 @@
 
 #include "core/base/Common.h"
 #include "core/base/NoFollowFile.h"
+#include "core/base/RunFailure.h"
 #include "core/data/RowValues.h"
 #include "exchange/DataFilePolicy.h"
 #include "exchange/ExchangeText.h"
@@ -22,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QLocale>
 #include <QSet>
 
 #include <algorithm>
@@ -46,6 +48,16 @@ constexpr int kMergeLockAhead = 5000;
 bool IsEmptyValue(const QVariant& value, bool text)
 {
     return value.isNull() || (text && value.toString().isEmpty());
+}
+
+// The records a refused run stored: merged again by their index field, so a second run adds
+// the rest without doubling them.
+QString StoredSoFarText(int stored)
+{
+    const QString count = QLocale(QLocale::German).toString(stored);
+    return (stored == 1 ? QStringLiteral("1 Datensatz wurde gespeichert.")
+                        : QStringLiteral("%1 Datensätze wurden gespeichert.").arg(count))
+        + QStringLiteral(" Ein erneuter Import ergänzt die übrigen.");
 }
 
 QString RecordLine(int merged, int total, const QString& key)
@@ -234,7 +246,9 @@ void ImportRun::run()
         }
     } catch (const EDatabaseError& e) {
         status_ = kImportFailed;
-        ShowErrorBox(e.message());
+        // Records of batches committed before the refusal stay; the one box tells how many.
+        ShowRunFailure(QString(), e.message(),
+            stored_ > 0 ? QStringLiteral("\r\r") + StoredSoFarText(stored_) : QString());
     }
     rows_ = {};
     try {
@@ -441,6 +455,7 @@ bool ImportRun::merge()
         if (batch) {
             batch->commit();
             batch.reset();
+            stored_ = merged_;
         }
     };
     const QVariant noKey;

@@ -38,7 +38,8 @@ struct ImportRunView {
 // converted to the target's field types first (a line a field refuses stops the run before the
 // target is touched), then the rows are merged into the target by the index field (found:
 // updated; else appended; empty values never overwrite). A row the target refuses is left out
-// and counted; one box at the end tells how many and why. One import of a table runs at a time
+// and counted; one box at the end tells how many and why. A refusal of the files midway keeps
+// the batches committed before it and says how many records they hold. One import of a table runs at a time
 // across workstations (ImportTableLock): another one is refused before its first question.
 class ImportRun
 {
@@ -52,6 +53,7 @@ public:
     // "ist beendet", "ist fehlgeschlagen" or "wurde abgebrochen".
     QString status() const { return status_; }
     int merged() const { return merged_; }
+    int stored() const { return stored_; } // merged and committed: what a refusal leaves stored
     int notTaken() const { return notTaken_; } // rows the target refused
     const TImportArray& entries() const { return entries_; }
 
@@ -88,5 +90,6 @@ private:
     bool cancelFlag_ = false;
     QString status_ = QStringLiteral("ist beendet");
     int merged_ = 0;
+    int stored_ = 0;
     int notTaken_ = 0;
 };

@@ -16,12 +16,27 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <memory>
+
+namespace
+{
+
+// The invoices a refused run made: a second run finds them and makes only the others.
+QString CreatedSoFarText(int created)
+{
+    const QString count = QLocale(QLocale::German).toString(created);
+    return (created == 1 ? QStringLiteral("1 Rechnung wurde erzeugt.")
+                         : QStringLiteral("%1 Rechnungen wurden erzeugt.").arg(count))
+        + QStringLiteral(" Ein erneutes Erzeugen ergänzt die übrigen.");
+}
+
+} // namespace
 
 TF_CreateRg::TF_CreateRg(bool planMode, QWidget* parent)
     : QDialog(parent)
@@ -86,28 +101,31 @@ int TF_CreateRg::CreateRechnungen()
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    RecurringRunResult result;
     QString failure;
     try {
-        result = run.run(DateFromDateValue(from), DateFromDateValue(to));
+        run.run(DateFromDateValue(from), DateFromDateValue(to));
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }
+    const RecurringRunResult& result = run.made();
     // A plan that did not finish is rolled back before anyone is asked anything.
     run.plan = nullptr;
     plan.reset();
     QGuiApplication::restoreOverrideCursor();
-    created_ = result.created;
+    // A plan that did not finish was rolled back with its rows.
+    created_ = planMode_ && !failure.isEmpty() ? 0 : result.created;
     QString notice = QString::number(result.created) + QStringLiteral(" Rechnungen erstellt.");
     if (result.errors != 0)
         notice += QStringLiteral("\rEs sind %1 Fehler aufgetreten").arg(result.errors);
     LabelCount->clear();
-    // An error that ended the run early is the one box; what was created before it is told with it.
+    // An error that ended the run early is the one box; the invoices created before it stay and
+    // are told with it. A plan that did not finish keeps nothing.
     if (failure.isEmpty())
         ShowNoticeBox(notice);
     else
         ShowRunFailure(QString(), failure,
-            result.created == 0 && result.errors == 0 ? QString() : QStringLiteral("\r\r") + notice);
+            planMode_ || result.created == 0 ? QString()
+                                             : QStringLiteral("\r\r") + CreatedSoFarText(result.created));
     return created_;
 }
 

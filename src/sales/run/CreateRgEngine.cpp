@@ -467,7 +467,8 @@ void RecurringInvoiceRun::processTemplate(
 
 RecurringRunResult RecurringInvoiceRun::run(const QDate& from, const QDate& to)
 {
-    RecurringRunResult result;
+    made_ = {};
+    RecurringRunResult& result = made_;
     const MwstRatesSnapshot rates;
     OpenRechTables(dm_, true);
     struct ReleaseRechTables {

@@ -53,6 +53,8 @@ public:
     // Bills [from, to]. Takes the write lock of the invoice and template tables for the run; the engine's
     // lock error reaches the caller before anything is written.
     RecurringRunResult run(const QDate& from, const QDate& to);
+    // What the last run made, also when an error ended it: those invoices are committed.
+    const RecurringRunResult& made() const { return made_; }
 
     // The single invoice of one plan row; "" when created or when there is nothing to create
     // (created tells which), else the German reason.
@@ -109,4 +111,5 @@ private:
     std::map<int, std::pair<QString, QString>> kopfFussTexts_;
     const std::pair<QString, QString>& kopfFussText(int kfId);
     int firstPosNo_ = 1;
+    RecurringRunResult made_;
 };
