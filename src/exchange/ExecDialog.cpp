@@ -1,6 +1,7 @@
 #include "exchange/ExecDialog.h"
 
 #include "core/base/Common.h"
+#include "platform/db/locks/LostSessionEdits.h"
 #include "platform/db/values/Errors.h"
 #include "platform/ui/desktop/NewNamed.h"
 
@@ -71,6 +72,12 @@ void ExecDialog::perform()
         LabelStage->setText(finalStage());
     finished_ = true;
     BtnAbbruch->hide();
+    // A lost session's one box came where the run met it, or comes from the window below: the
+    // window goes at once, so no close of the worker's meets the loss again.
+    if (SessionLostNow()) {
+        done(QDialog::Rejected);
+        return;
+    }
     BtnSchliessen->show();
     BtnSchliessen->setFocus();
 }

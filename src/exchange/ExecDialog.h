@@ -11,7 +11,8 @@ class QPushButton;
 
 // The progress window of an import or export run: the file, the stage and the current record
 // in three lines, a progress bar, "A&bbruch" while the run works and "&Schließen" after it.
-// The run starts when the window is first shown.
+// The run starts when the window is first shown. A run that ends with the session lost closes
+// the window itself.
 class ExecDialog : public QDialog
 {
     Q_OBJECT

@@ -2,11 +2,17 @@
 
 #include "ExchangeFixture.h"
 #include "exchange/imports/ExecImport.h"
+#include "platform/db/locks/SessionRegistry.h"
 #include "platform/db/store/Database.h"
 #include "platform/db/store/Session.h"
+#include "platform/ui/source/DataEditGuard.h"
+#include "platform/ui/source/DbAction.h"
+#include "support/DroppedSessions.h"
 #include "support/FaultyDisk.h"
 #include "support/ModalScript.h"
+#include "support/RefusalCases.h"
 #include "support/TwoSessions.h"
+#include "support/WindowSystemInput.h"
 
 #include <QDate>
 #include <QDir>
@@ -422,4 +428,41 @@ TEST_F(ImportFullDriveTest, AnImportRefusedMidwayTellsWhatItStoredAndASecondRunC
     EXPECT_EQ(boxes->texts().size(), 1) << boxes->texts().join(u'|').toStdString();
     EXPECT_EQ(rowCount("Kunden.DB") - before, kRows);
     EXPECT_EQ(kunde(10000 + kRows, "K_Name1").toString(), QStringLiteral("Kunde %1").arg(kRows));
+}
+
+// The session lost while an import merges: the one box tells it where the run met it, and the
+// window goes by itself. The window below reading its tables on its return (as the main window
+// does) tells nothing more; a window left open would take the worker's X as new input first.
+TEST_F(ImportRunTest, ALostSessionIsToldOnceAndTheImportWindowGoesWithIt)
+{
+    DataEditGuard::install();
+    AnsweredBoxes answered;
+    answered.echo([](const QString& text) {
+        if (text.startsWith(QStringLiteral("Es wurden")))
+            DropAllSessions(NetdirPath);
+    });
+    QObject scope;
+    bool leftOpen = false;
+    ModalScript worker{[&](QWidget* modal) {
+        auto* dialog = qobject_cast<ExecDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        auto* timer = new QTimer(&scope);
+        QObject::connect(timer, &QTimer::timeout, &scope, [&leftOpen, dialog, timer] {
+            if (!dialog->finished())
+                return;
+            timer->stop();
+            leftOpen = true;
+            QueueWindowClose(dialog->windowHandle());
+        });
+        timer->start(5);
+    }};
+    RunImport(dm().TabKunden, QStringLiteral("Datenimport : Kundendaten"), QStringLiteral("Kunden.imp"),
+        QStringLiteral("K_Nr"), QStringLiteral("Kunden.asc"));
+    EXPECT_FALSE(leftOpen);
+    RunDbAction([] {
+        Table kostart(QStringLiteral("TuloDB"), QStringLiteral("Kostart.DB"));
+        kostart.open();
+    });
+    ASSERT_EQ(answered.texts().size(), 2) << answered.texts().join(u'|').toStdString();
+    EXPECT_EQ(answered.texts().last(), SessionLostText());
 }
