@@ -22,7 +22,9 @@
 #include "support/ModalScript.h"
 #include "support/PdfText.h"
 #include "support/TempDir.h"
+#include "support/TypeKeys.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -292,6 +294,41 @@ TEST_F(CalcTest, TheSheetShowsTheQuotationAndMarksLinesCreatedWhileOpen)
     EXPECT_EQ(grid->selectedFieldName(), "S_BasisPreis");
     F_Calc = nullptr;
     w.close();
+}
+
+// Down on the sheet's last line starts a new line; F10 drops it while nothing was typed into it,
+// and stores it with what was typed.
+TEST_F(CalcTest, F10StoresANewLineOnlyWithWhatWasTypedIntoIt)
+{
+    const struct {
+        const char* typed; // into "Menge" of the new line
+        int lines; // stored afterwards
+    } cases[] = {{"", 1}, {"3", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const int id = newQuotation(0, 1);
+        calcLine(7, 10, 1);
+        TF_Calc w(id, QStringLiteral("AN-1"));
+        F_Calc = &w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        DbGrid* grid = w.findChild<DbGrid*>("GridCalc");
+        grid->setFocus();
+        grid->setSelectedIndex(grid->columnIndexOfField("S_Menge"));
+        PressFocused(Qt::Key_Down);
+        EXPECT_EQ(dm().TabAngSatz->state(), dsInsert);
+        TypeFocused(QString::fromLatin1(c.typed));
+        PressFocused(Qt::Key_F10);
+        EXPECT_EQ(dm().TabAngSatz->state(), dsBrowse);
+        Table t(MandantDataPath, QStringLiteral("AngSatz.DB"));
+        t.open();
+        int stored = 0;
+        for (t.first(); !t.eof(); t.next())
+            stored += t.fieldByName("S_Ref")->asInteger() == id ? 1 : 0;
+        EXPECT_EQ(stored, c.lines);
+        F_Calc = nullptr;
+        w.close();
+    }
 }
 
 TEST_F(CalcTest, ShowCalcFormRecalculatesAndPostsAndClosesWithOk)

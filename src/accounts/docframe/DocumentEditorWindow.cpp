@@ -21,6 +21,7 @@
 #include "core/startup/Globals.h"
 #include "masterdata/MasterDataPickers.h"
 #include "platform/db/locks/LostSessionEdits.h"
+#include "platform/db/locks/SessionRegistry.h"
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Errors.h"
 #include "platform/db/values/Field.h"
@@ -870,7 +871,11 @@ bool DocumentEditorWindow::leaveUnstored(const QString& refusal)
     };
     const auto value = [](const Field* f) { return NamedValueText(*f); };
     if (refusal.isEmpty()) {
-        ShowLostSessionBox(LostSessionEditsText(document, {l, h}, typed, label, value));
+        // Told once as the editor goes: by what it held, else by the session's own words (an
+        // input that met the loss in an editor holding nothing is told too).
+        const QString text = LostSessionEditsText(document, {l, h}, typed, label, value);
+        if (!std::exchange(lossTold_, true))
+            ShowLostSessionBox(text.isEmpty() ? SessionLostText() : text);
     } else {
         const QString what = UnstoredEditsText(document, {l, h}, typed, label, value);
         ShowErrorRequest(what.isEmpty() ? refusal : refusal + u'\r' + what);

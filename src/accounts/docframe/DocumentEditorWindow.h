@@ -438,6 +438,7 @@ private:
     std::unique_ptr<OpenedListTables> lookupTables_;
     bool new_;
     bool headerCreated_ = false;
+    bool lossTold_ = false; // the lost session was told in this editor's one box
     bool shown_ = false;
     bool skipActivation_ = false;
     bool colouring_ = true;

@@ -324,7 +324,10 @@ void TF_Calc::print(bool preview)
 void TF_Calc::postLine()
 {
     Table& l = lines();
-    if (l.state() == dsEdit || l.state() == dsInsert)
+    // A new line nobody typed into is no line of the quotation: it is dropped, not stored.
+    if (l.state() == dsInsert)
+        l.checkBrowseMode();
+    else if (l.state() == dsEdit)
         l.post();
 }
 

@@ -271,15 +271,14 @@ bool EditDbRichText(QWidget* owner, DbRichEdit* control, Field* amountField, con
     if (!control)
         return false;
     // A pending change is posted and the row put into edit before the editor is built: a wait for
-    // another workstation begins with the input, and an input refused as busy opens no editor with
-    // a part of it.
+    // another workstation begins with the input, and an input refused (busy, a row another
+    // workstation holds, a lost session) is told once and opens no editor behind its box.
     if (Table* table = tableOf(control); table && table->isActive()) {
         const unsigned long long refusals = OtherWorkstationRefusals();
-        if (IsEditing(table))
-            RunDbAction([&] { table->post(); });
-        if (!IsEditing(table) && refusals == OtherWorkstationRefusals())
-            RunDbAction([&] { table->edit(); });
-        if (refusals != OtherWorkstationRefusals())
+        bool refused = IsEditing(table) && !RunDbAction([&] { table->post(); });
+        if (!refused && !IsEditing(table) && refusals == OtherWorkstationRefusals())
+            refused = !RunDbAction([&] { table->edit(); });
+        if (refused || refusals != OtherWorkstationRefusals())
             return false;
     }
     auto dialog = std::make_unique<TF_DbRtf>(owner, amountField);

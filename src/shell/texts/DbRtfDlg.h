@@ -49,8 +49,9 @@ private:
 
 // Edits the field behind the control in the pop-up editor. When it returns the text is in the
 // field and the table posted and re-read. typed: the keys that opened the editor, typed into it.
-// The table's pending change is posted first; where another workstation keeps the file past the
-// bound, the input is refused (told once) and no editor opens: false.
+// The table's pending change is posted and the row put into edit first; where that is refused
+// (another workstation keeps the file past the bound or holds the row, the session is lost), the
+// refusal is told once and no editor opens: false.
 bool EditDbRichText(QWidget* owner, DbRichEdit* control, Field* amountField, const QString& typed = {});
 
 // The same editor for a field shown in a read-only view: a control bound to the field takes the
