@@ -61,22 +61,22 @@ public:
             return QApplication::notify(receiver, event);
         } catch (const EAbort&) {
         } catch (const EDatabaseError& e) {
-            escaped(receiver, event, e.message());
+            escaped(event, e.message());
         } catch (const std::exception& e) {
-            escaped(receiver, event, QString::fromLocal8Bit(e.what()));
+            escaped(event, QString::fromLocal8Bit(e.what()));
         }
         return false;
     }
 
 private:
-    static void escaped(QObject* receiver, QEvent* event, const QString& text)
+    // The receiver may be gone with the handler that failed: only the event is named.
+    static void escaped(QEvent* event, const QString& text)
     {
         // A window whose closing failed stays open, as under the safety net.
         if (event->type() == QEvent::Close)
             event->ignore();
-        ADD_FAILURE() << "an error escaped the handler of " << receiver->metaObject()->className() << " \""
-                      << receiver->objectName().toStdString() << "\" (event " << int(event->type())
-                      << "): " << text.toStdString();
+        ADD_FAILURE() << "an error escaped the handler of an event of type " << int(event->type()) << ": "
+                      << text.toStdString();
     }
 };
 
