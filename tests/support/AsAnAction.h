@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QEventLoop>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <functional>
@@ -10,8 +11,9 @@ inline void AsAnAction(const std::function<void()>& work)
 {
     QEventLoop loop;
     QTimer::singleShot(0, &loop, [&] {
+        // An error the work lets escape ends the action too.
+        const auto quit = qScopeGuard([&loop] { loop.quit(); });
         work();
-        loop.quit();
     });
     loop.exec();
 }

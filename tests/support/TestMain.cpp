@@ -1,4 +1,5 @@
 // One main for every test program: a QApplication on the offscreen platform, then GoogleTest.
+#include "platform/db/values/Errors.h"
 #include "platform/ui/desktop/GermanLanguage.h"
 #include "platform/ui/keys/Accelerators.h"
 #include "platform/ui/keys/ClickFocusKeys.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QSize>
 #include <QStringList>
@@ -20,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <exception>
 
 namespace
 {
@@ -43,6 +46,40 @@ QByteArray OffscreenPlatform(const QTemporaryDir& folder)
     return "offscreen:configfile=" + config.fileName().toUtf8();
 }
 
+// Under the program's windows its safety net catches an error that escapes a handler; here the
+// error fails the running test with the text that net would show, and the loop goes on as the
+// program's does: nothing unwinds through a dialog's loop. EAbort stays silent and what is no
+// std::exception (a program's own end) passes on, as there.
+class TestApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const EAbort&) {
+        } catch (const EDatabaseError& e) {
+            escaped(event, e.message());
+        } catch (const std::exception& e) {
+            escaped(event, QString::fromLocal8Bit(e.what()));
+        }
+        return false;
+    }
+
+private:
+    // The receiver may be gone with the handler that failed: only the event is named.
+    static void escaped(QEvent* event, const QString& text)
+    {
+        // A window whose closing failed stays open, as under the safety net.
+        if (event->type() == QEvent::Close)
+            event->ignore();
+        ADD_FAILURE() << "an error escaped the handler of an event of type " << int(event->type()) << ": "
+                      << text.toStdString();
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -53,7 +90,7 @@ int main(int argc, char** argv)
     if (platform.isEmpty() || platform == "offscreen")
         qputenv("QT_QPA_PLATFORM", OffscreenPlatform(workFolder));
     UseGermanSystemLocale();
-    QApplication app(argc, argv);
+    TestApplication app(argc, argv);
     // Windows are tested as the program shows them: German formats and Qt's own texts in German.
     InstallGermanLanguage();
     WindowFrame::keepWindowsOnScreen();

@@ -3,7 +3,9 @@
 #include "platform/db/store/OtherWorkstationWait.h"
 
 #include "EngineFixture.h"
+#include "MovedWaitClock.h"
 #include "platform/db/locks/SessionRegistry.h"
+#include "platform/db/store/EngineLog.h"
 #include "support/AsAnAction.h"
 #include "support/FileWriterPeer.h"
 
@@ -17,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <iostream>
 #include <optional>
 
 namespace
@@ -112,8 +116,12 @@ TEST_F(OtherWorkstationWait, OneActionWaitsNoLongerThanTheBoundInAll)
         QStringLiteral("Die Datenbank wird gerade von einem anderen Benutzer geändert. Bitte versuchen "
                        "Sie es erneut."));
     EXPECT_EQ(shown, 1);
-    EXPECT_GE(elapsed, OtherWorkstationWaitMs - 50);
-    EXPECT_LT(elapsed, OtherWorkstationWaitMs + 2000);
+    // The bound as the program measured its wait, from its start to the refusal: the whole bound,
+    // and no more than its last look's short sleep past it, however busy the machine.
+    EXPECT_GE(OtherWorkstationWaitedMs(), OtherWorkstationWaitMs);
+    EXPECT_LT(OtherWorkstationWaitedMs(), OtherWorkstationWaitMs + 1000);
+    std::cout << "[ FIGURES  ] the refused edit waited " << OtherWorkstationWaitedMs()
+              << " ms by the program's clock, " << elapsed << " ms by the test's" << std::endl;
     EXPECT_EQ(t.state(), dsBrowse);
     AsAnAction([] {}); // the program at its event loop again
     if (cursor) {
@@ -178,4 +186,64 @@ TEST_F(OtherWorkstationWait, ABoxOfTheActionDoesNotBeginItsBoundAnewADialogsActi
     ASSERT_EQ(peer.ask(QStringLiteral("commit ") + data), "OK");
     AsAnAction([&] { EXPECT_NO_THROW(t.edit()); });
     t.cancel();
+}
+
+// A long action (its first wait short, then a box the worker read for a minute by the program's
+// clock) meets the other workstation again: that wait still has the rest of the bound, for only the
+// time waited counts, and the refusal's wait as the program measured it is the bound, in its log too.
+TEST_F(OtherWorkstationWait, ALongActionsLaterWaitHasTheRestOfTheBound)
+{
+    if (FileWriterPeer::isPeer())
+        GTEST_SKIP();
+    const QString store = QDir(net.path()).filePath(QStringLiteral("Sessions.sqlite"));
+    FileWriterPeer peer(QStringLiteral("OtherWorkstationPeer.Serve"));
+    ASSERT_EQ(peer.answer(), "READY");
+    ASSERT_EQ(peer.ask(QStringLiteral("lock ") + store), "OK");
+
+    MovedWaitClock clock;
+    int shown = 0;
+    const std::function<void()> cursor = SetOtherWorkstationWaitShown([&] {
+        if (++shown == 1)
+            peer.send(QStringLiteral("commit ") + store);
+    });
+    QStringList log;
+    SetEngineLogHook([&log](const QString& line) { log << line; });
+    const auto look = [] {
+        try {
+            SessionRegistry::instance().ensureAlive();
+        } catch (const EDatabaseError& e) {
+            return e.message();
+        }
+        return QStringLiteral("gelesen");
+    };
+    QString first;
+    QString second;
+    AsAnAction([&] {
+        first = look();
+        QEventLoop box;
+        QTimer::singleShot(0, &box, [&] {
+            clock.moveOn(60000);
+            box.quit();
+        });
+        box.exec();
+        EXPECT_EQ(peer.answer(), "OK"); // the first commit
+        QString locked;
+        while ((locked = peer.ask(QStringLiteral("lock ") + store)) == "ERR") { } // past a beat
+        EXPECT_EQ(locked, "OK");
+        second = look();
+    });
+    SetEngineLogHook({});
+    SetOtherWorkstationWaitShown(cursor);
+    EXPECT_EQ(peer.ask(QStringLiteral("commit ") + store), "OK");
+
+    EXPECT_EQ(first, QStringLiteral("gelesen"));
+    EXPECT_EQ(second,
+        QStringLiteral("Die Datenbank wird gerade von einem anderen Benutzer geändert. Bitte versuchen "
+                       "Sie es erneut."));
+    EXPECT_EQ(shown, 1);
+    EXPECT_GE(OtherWorkstationWaitedMs(), OtherWorkstationWaitMs);
+    EXPECT_LT(OtherWorkstationWaitedMs(), OtherWorkstationWaitMs + 1000);
+    EXPECT_TRUE(log.contains(QStringLiteral("Auf einen anderen Arbeitsplatz %1 ms gewartet: abgelehnt.")
+                                 .arg(OtherWorkstationWaitedMs())))
+        << log.join(u'\n').toStdString();
 }

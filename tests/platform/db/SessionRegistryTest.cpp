@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStringList>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -850,6 +851,37 @@ TEST(SessionRegistry, AStoreARunningProgramCannotReadLosesItsSession)
         EXPECT_EQ(b.registry.countSessions(), 1);
         EXPECT_THROW(annaLocks.lockRecord(net.path(), QStringLiteral("Kunden"), 1), EDatabaseError);
     }
+}
+
+// The store deleted under the running program, and at its path the journal of a write cut short:
+// the program's connection takes that journal for its own store's and cannot play it back, so its
+// next lock meets an I/O error at once. Its session is lost all the same, and told so.
+TEST(SessionRegistry, AStoreDeletedUnderALeftJournalIsALostSession)
+{
+    TempDir net;
+    const QString store = QDir(net.path()).filePath(QStringLiteral("Sessions.sqlite"));
+    FakeHost a(QStringLiteral("host-a"));
+    a.registry.start(net.path(), QStringLiteral("Anna"));
+    LockManager annaLocks(a.registry);
+    annaLocks.lockRecord(net.path(), QStringLiteral("Kunden"), 1);
+    ASSERT_TRUE(QFile::remove(store));
+    {
+        QFile journal(store + QStringLiteral("-journal"));
+        ASSERT_TRUE(journal.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        journal.write(QByteArray(512, '\x7f'));
+    }
+    QStringList log;
+    SetEngineLogHook([&log](const QString& line) { log << line; });
+    try {
+        annaLocks.lockRecord(net.path(), QStringLiteral("Kunden"), 2);
+        ADD_FAILURE() << "locked on a deleted store";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.code(), DbErrorCode::SessionLost) << e.message().toStdString();
+        EXPECT_EQ(e.message(), LostMessage);
+    }
+    SetEngineLogHook({});
+    EXPECT_TRUE(a.registry.isLost());
+    EXPECT_EQ(log.filter(QStringLiteral("BEGIN IMMEDIATE")).size(), 1) << log.join(u'\n').toStdString();
 }
 
 // A heartbeat of the program's own beat thread meets the emptied store, or the store deleted or

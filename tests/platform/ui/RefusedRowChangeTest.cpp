@@ -6,10 +6,10 @@
 #include "platform/db/values/Field.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "platform/ui/grid/DbGridModel.h"
+#include "support/AsAnAction.h"
 #include "support/FileWriterPeer.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTest>
@@ -65,10 +65,13 @@ TEST_F(RefusedRowChange, TheGridKeepsTheOldRowAndPaintsTheRowsInViewWithoutWaiti
     // A row not read before, as the rows in view after the table was refreshed: no wait, no box,
     // blank.
     QSignalSpy painted(model, &QAbstractItemModel::dataChanged);
-    QElapsedTimer read;
-    read.start();
-    EXPECT_EQ(model->index(80, match).data().toString(), "");
-    EXPECT_LT(read.elapsed(), OtherWorkstationWaitMs / 2);
+    int waits = 0;
+    const auto shown = SetOtherWorkstationWaitShown([&waits] { ++waits; });
+    QString text = QStringLiteral("nicht gelesen");
+    AsAnAction([&] { text = model->index(80, match).data().toString(); });
+    EXPECT_EQ(text, "");
+    SetOtherWorkstationWaitShown(shown);
+    EXPECT_EQ(waits, 0) << "the paint waited for the other workstation";
     EXPECT_EQ(boxes->count(), 1);
 
     ASSERT_EQ(peer.ask(QStringLiteral("commit ") + file), "OK");

@@ -18,6 +18,7 @@
 #include <sqlite3.h>
 
 #include <iterator>
+#include <mutex>
 
 namespace
 {
@@ -931,24 +932,31 @@ void LockManager::releaseLeftTables(sqlite3* db, int sessionNo)
     if (left.isEmpty() && owed.opens.isEmpty())
         return;
     try {
-        SessionRegistry::Query(db, "BEGIN IMMEDIATE").exec();
-        writeOwed(db, sessionNo, owed);
-        for (const Local::Use& use : left) {
-            for (const char* sql : {"UPDATE Locks SET Count = Count - ?1 WHERE Folder = ?2 AND TableName = ?3"
-                                    " AND Kind = 1 AND RowId = 0 AND SessionNo = ?4",
-                     "DELETE FROM Locks WHERE Folder = ?2 AND TableName = ?3 AND Kind = 1 AND RowId = 0"
-                     " AND SessionNo = ?4 AND Count <= 0"}) {
-                SessionRegistry::Query(db, sql)
-                    .bind(1, qint64(use.written))
-                    .bind(2, use.folder)
-                    .bind(3, use.table)
-                    .bind(4, sessionNo)
-                    .exec();
+        // The program's other connection to the store waits for this write as for its own.
+        const std::lock_guard<OwnStoreTurns> turn(registry_.ownTurns());
+        try {
+            SessionRegistry::Query(db, "BEGIN IMMEDIATE").exec();
+            writeOwed(db, sessionNo, owed);
+            for (const Local::Use& use : left) {
+                for (const char* sql :
+                    {"UPDATE Locks SET Count = Count - ?1 WHERE Folder = ?2 AND TableName = ?3"
+                     " AND Kind = 1 AND RowId = 0 AND SessionNo = ?4",
+                        "DELETE FROM Locks WHERE Folder = ?2 AND TableName = ?3 AND Kind = 1 AND RowId = 0"
+                        " AND SessionNo = ?4 AND Count <= 0"}) {
+                    SessionRegistry::Query(db, sql)
+                        .bind(1, qint64(use.written))
+                        .bind(2, use.folder)
+                        .bind(3, use.table)
+                        .bind(4, sessionNo)
+                        .exec();
+                }
             }
+            SessionRegistry::Query(db, "COMMIT").exec();
+        } catch (...) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
         }
-        SessionRegistry::Query(db, "COMMIT").exec();
     } catch (...) {
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         giveBackOwed(owed);
         // Kept for the next beat: a registration is never dropped while it is still owed.
         QMutexLocker lock(&local_->mutex);

@@ -11,15 +11,19 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <mutex>
 
 SessionBeat::SessionBeat(const QString& storeFile, int number, const QString& token, int intervalMs,
-    std::function<void()> onLost, std::function<void(sqlite3*, int)> afterBeat)
+    OwnStoreTurns& turns, std::function<void()> onLost, std::function<void(sqlite3*, int)> afterBeat,
+    std::function<void()> committing)
     : storeFile_(storeFile)
     , number_(number)
     , token_(token)
     , intervalMs_(intervalMs)
+    , turns_(turns)
     , onLost_(std::move(onLost))
     , afterBeat_(std::move(afterBeat))
+    , committing_(std::move(committing))
 {
     thread_ = std::thread([this] { run(); });
 }
@@ -68,12 +72,16 @@ void SessionBeat::run()
 bool SessionBeat::beatOnce()
 {
     try {
+        const std::lock_guard<OwnStoreTurns> turn(turns_);
         if (!db_)
             openStore();
-        if (!beat(db_, number_, token_))
+        if (!beatInTransaction())
             return false;
     } catch (const EDatabaseError& e) {
-        WriteEngineLog(e.message());
+        // A beat that gave way to the program, or met another workstation's long write, comes
+        // again next time.
+        if (e.code() != DbErrorCode::Busy)
+            WriteEngineLog(e.message());
         return e.code() != DbErrorCode::SessionLost; // a damaged store has lost the session
     }
     if (afterBeat_)
@@ -81,11 +89,27 @@ bool SessionBeat::beatOnce()
     return true;
 }
 
+bool SessionBeat::beatInTransaction()
+{
+    SessionRegistry::Query(db_, "BEGIN IMMEDIATE").exec();
+    try {
+        const bool alive = beat(db_, number_, token_);
+        if (committing_)
+            committing_();
+        SessionRegistry::Query(db_, "COMMIT").exec();
+        return alive;
+    } catch (...) {
+        if (!sqlite3_get_autocommit(db_))
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
 void SessionBeat::openStore()
 {
     const int rc = sqlite3_open_v2(storeFile_.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
     if (db_)
-        BoundOtherWorkstationWaits(db_);
+        BoundOtherWorkstationWaits(db_, &turns_.waiting());
     if (rc != SQLITE_OK || sqlite3_exec(db_, SessionsStorePragmas, nullptr, nullptr, nullptr) != SQLITE_OK) {
         const int code = db_ ? sqlite3_errcode(db_) : rc;
         WriteEngineLog(QStringLiteral("Sitzungsliste: %1 beim Öffnen für den Herzschlag")

@@ -16,6 +16,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <mutex>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -411,20 +412,23 @@ void SessionRegistry::start(const QString& netDir, const QString& userName)
     QMutexLocker lock(&mutex_);
     if (db_)
         stop();
-    openStore(netDir);
-    netDir_ = netDir;
-    userName_ = userName;
-    try {
-        // Damage the check did not see shows on the first write.
-        if (storeDamaged() || !registerAsFound()) {
-            WriteEngineLog(QStringLiteral("Die Sitzungsliste %1 scheint beschädigt; sie wird erneut geprüft, "
-                                          "sobald dieser Start sie allein hält.")
-                               .arg(storeName()));
-            registerAlone();
+    {
+        const std::lock_guard<OwnStoreTurns> turn(turns_);
+        openStore(netDir);
+        netDir_ = netDir;
+        userName_ = userName;
+        try {
+            // Damage the check did not see shows on the first write.
+            if (storeDamaged() || !registerAsFound()) {
+                WriteEngineLog(QStringLiteral("Die Sitzungsliste %1 scheint beschädigt; sie wird erneut "
+                                              "geprüft, sobald dieser Start sie allein hält.")
+                                   .arg(storeName()));
+                registerAlone();
+            }
+        } catch (...) {
+            forget();
+            throw;
         }
-    } catch (...) {
-        forget();
-        throw;
     }
     startBeats(QDir(netDir).filePath(QStringLiteral("Sessions.sqlite")));
 }
@@ -523,8 +527,8 @@ void SessionRegistry::startBeats(const QString& storeFile)
 {
     if (options_.beatIntervalMs > 0)
         beat_ = std::make_unique<SessionBeat>(
-            storeFile, number_, token_, options_.beatIntervalMs, [this] { markLost(); },
-            [this](sqlite3* db, int number) { runBeatWork(db, number); });
+            storeFile, number_, token_, options_.beatIntervalMs, turns_, [this] { markLost(); },
+            [this](sqlite3* db, int number) { runBeatWork(db, number); }, options_.beatCommitting);
 }
 
 void SessionRegistry::setBeatWork(std::function<void(sqlite3*, int)> work)
@@ -593,6 +597,7 @@ void SessionRegistry::stop()
     beat_.reset();
     if (!db_)
         return;
+    const std::lock_guard<OwnStoreTurns> turn(turns_);
     try {
         begin();
         Query(db_, "DELETE FROM Sessions WHERE SessionNo = ? AND Token = ?")
@@ -605,9 +610,11 @@ void SessionRegistry::stop()
         commit();
     } catch (const EDatabaseError& e) {
         rollback();
+        // A store this program cannot read, or one gone from its path, holds nothing of its
+        // session any more.
+        const bool lost = e.code() == DbErrorCode::SessionLost || !storeFile_.stillAtPath();
         forget();
-        // A store this program cannot read holds nothing of its session any more.
-        if (e.code() != DbErrorCode::SessionLost)
+        if (!lost)
             throw;
     } catch (...) {
         rollback();
@@ -673,14 +680,7 @@ void SessionRegistry::checkRegistered()
 {
     if (lost_)
         sessionLost();
-    // The connection would go on reading a store deleted or replaced under it, where this session
-    // still stands, while programs started since use the new one.
-    if (!storeFile_.stillAtPath()) {
-        WriteEngineLog(QStringLiteral("Die Sitzungsliste im Netzverzeichnis %1 wurde gelöscht oder ersetzt.")
-                           .arg(QDir::toNativeSeparators(netDir_)));
-        markLost();
-        sessionLost();
-    }
+    lostIfGone();
     bool listed = false;
     try {
         // The lock list is named too, though no row of it is read: a store without it holds none
@@ -701,9 +701,22 @@ void SessionRegistry::checkRegistered()
     }
 }
 
+// The connection would go on reading a store deleted or replaced under it, where this session
+// still stands, while programs started since use the new one.
+void SessionRegistry::lostIfGone()
+{
+    if (storeFile_.stillAtPath())
+        return;
+    WriteEngineLog(QStringLiteral("Die Sitzungsliste im Netzverzeichnis %1 wurde gelöscht oder ersetzt.")
+                       .arg(QDir::toNativeSeparators(netDir_)));
+    markLost();
+    sessionLost();
+}
+
 void SessionRegistry::ensureAlive()
 {
     QMutexLocker lock(&mutex_);
+    const std::lock_guard<OwnStoreTurns> turn(turns_);
     if (db_)
         checkRegistered();
 }
@@ -791,6 +804,7 @@ bool SessionRegistry::inStoreTransaction(const std::function<void(sqlite3*)>& wo
         return false;
     if (lost_)
         sessionLost();
+    const std::lock_guard<OwnStoreTurns> turn(turns_);
     try {
         if (writing)
             begin();
@@ -801,9 +815,12 @@ bool SessionRegistry::inStoreTransaction(const std::function<void(sqlite3*)>& wo
         commit();
     } catch (const EDatabaseError& e) {
         rollback();
-        // A damaged store: nothing it tells of this session's locks holds any more.
+        // A damaged store: nothing it tells of this session's locks holds any more. Nor does a
+        // store deleted under the connection, whatever SQLite made of the file left at its path.
         if (e.code() == DbErrorCode::SessionLost)
             markLost();
+        else
+            lostIfGone();
         throw;
     } catch (...) {
         rollback();

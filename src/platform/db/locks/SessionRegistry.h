@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/locks/OwnStoreTurns.h"
 #include "platform/db/locks/StoreFileIdentity.h"
 
 #include <QDateTime>
@@ -51,7 +52,9 @@ struct SessionInfo {
 //    watched by this program's own monotonic clock (so clock differences between hosts do not
 //    matter; a freshly started program waits that long before it drops a silent session).
 // Heartbeats come from a thread of the registry with a connection of its own (SessionBeat), so
-// a long operation of the program does not stop them. A session that finds itself dropped all
+// a long operation of the program does not stop them; the registry's connection and the beat's
+// use the store in turns (OwnStoreTurns), so the program never waits for its own beat as for
+// another workstation. A session that finds itself dropped all
 // the same, or its store in a state it cannot read (damaged, emptied, a table gone) or deleted or
 // replaced under its open connection, has lost its locks: from then on every store operation and
 // every commit of a database fails with EDatabaseError(SessionLost) until the program starts anew.
@@ -74,6 +77,8 @@ public:
         int staleSeconds = DefaultStaleSeconds;
         std::function<qint64()> monotonicMs; // default: a steady clock
         int beatIntervalMs = DefaultBeatIntervalMs; // 0: no beat thread, only heartbeat()
+        // For tests: runs on the beat thread with a beat written and not yet committed.
+        std::function<void()> beatCommitting;
     };
 
     SessionRegistry();
@@ -147,6 +152,9 @@ public:
     void setBeatWork(std::function<void(sqlite3*, int)> work);
     // Changes with every start and stop: store entries of another generation are gone.
     quint64 generation() const { return generation_; }
+    // The turns of the program's own connections to the store: work on the beat thread's
+    // connection (the beat work) holds its turn while it uses it.
+    OwnStoreTurns& ownTurns() { return turns_; }
 
 private:
     struct Row {
@@ -175,6 +183,8 @@ private:
     void registerSelf();
     void startBeats(const QString& storeFile);
     void checkRegistered();
+    // A store gone from its path, or another file there: this session is lost.
+    void lostIfGone();
     void markLost();
     void runBeatWork(sqlite3* db, int number);
     bool isStale(const Row& row);
@@ -188,7 +198,8 @@ private:
     void rollback();
 
     Options options_;
-    mutable QRecursiveMutex mutex_;
+    mutable QRecursiveMutex mutex_; // taken before a turn, never inside one
+    OwnStoreTurns turns_;
     sqlite3* db_ = nullptr;
     StoreFileIdentity storeFile_; // the store db_ opened, checked at each use
     QString netDir_;

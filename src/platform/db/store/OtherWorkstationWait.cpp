@@ -1,5 +1,7 @@
 #include "platform/db/store/OtherWorkstationWait.h"
 
+#include "platform/db/store/EngineLog.h"
+
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QObject>
@@ -20,7 +22,8 @@ namespace
 // An action's waits, by the loop it runs in: one shown by a box or dialog of another action runs
 // in a loop of its own inside that one, and has a bound of its own.
 struct ActionWait {
-    qint64 deadlineMs = 0;
+    qint64 waitedMs = 0; // its waits so far, in all
+    qint64 lookedMs = 0; // the last look of the wait going on
     quint64 serial = 0;
     bool over = false; // its end was seen inside a loop of its own (a box's)
     bool refused = false;
@@ -29,6 +32,7 @@ struct ActionWait {
 thread_local std::map<int, ActionWait> t_actions;
 thread_local quint64 t_actionSerial = 0;
 thread_local unsigned long long t_refusals = 0;
+thread_local qint64 t_refusedAfterMs = 0;
 thread_local int t_withoutWaitLevel = -1;
 thread_local bool t_watchingLoop = false;
 
@@ -44,8 +48,12 @@ std::function<void()>& waitRefused()
     return refused;
 }
 
+thread_local std::function<qint64()> t_clock;
+
 qint64 nowMs()
 {
+    if (t_clock)
+        return t_clock();
     return qint64(std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now().time_since_epoch())
                       .count());
@@ -94,7 +102,7 @@ void watchLoop()
 ActionWait& beginActionWait(int level, qint64 now)
 {
     ActionWait& action = t_actions[level];
-    action = {now + OtherWorkstationWaitMs, ++t_actionSerial, false};
+    action = {0, now, ++t_actionSerial};
     watchLoop();
     QTimer::singleShot(0, [level, serial = action.serial] {
         const auto it = t_actions.find(level);
@@ -115,32 +123,48 @@ int sleepBefore(int count)
     return count < int(std::size(steps)) ? steps[count] : 100;
 }
 
-int busyHandler(void*, int count)
+// The action refused at its bound: what was given behind it is dropped, and the log tells how long
+// it waited by the program's own clock.
+void refuse(ActionWait& action)
+{
+    ++t_refusals;
+    t_refusedAfterMs = action.waitedMs;
+    if (!inMainThread())
+        return;
+    WriteEngineLog(
+        QStringLiteral("Auf einen anderen Arbeitsplatz %1 ms gewartet: abgelehnt.").arg(action.waitedMs));
+    if (waitRefused())
+        waitRefused()();
+}
+
+int busyHandler(void* giveWay, int count)
 {
     if (t_withoutWaitLevel >= 0 && t_withoutWaitLevel == loopLevel())
         return 0;
+    if (giveWay && static_cast<const std::atomic<int>*>(giveWay)->load() > 0)
+        return 0;
     const qint64 now = nowMs();
-    qint64 deadline = 0;
     ActionWait* action = nullptr;
+    ActionWait* wait = nullptr;
     if (inAction()) {
         const int level = loopLevel();
         const auto it = t_actions.find(level);
         action = it != t_actions.end() ? &it->second : &beginActionWait(level, now);
-        deadline = action->deadlineMs;
+        wait = action;
     } else {
         // Outside an event loop each wait has the whole bound.
-        ActionWait& wait = t_actions[0];
+        wait = &t_actions[0];
         if (count == 0)
-            wait.deadlineMs = now + OtherWorkstationWaitMs;
-        deadline = wait.deadlineMs;
+            wait->waitedMs = 0;
     }
-    const qint64 left = deadline - now;
+    // Only the time between the looks of one wait is waited: not the work nor a box between waits.
+    if (count > 0)
+        wait->waitedMs += std::max<qint64>(0, now - wait->lookedMs);
+    wait->lookedMs = now;
+    const qint64 left = OtherWorkstationWaitMs - wait->waitedMs;
     if (left <= 0) {
-        if (action && !std::exchange(action->refused, true)) {
-            ++t_refusals;
-            if (inMainThread() && waitRefused())
-                waitRefused()();
-        }
+        if (action && !std::exchange(action->refused, true))
+            refuse(*action);
         return 0;
     }
     sqlite3_sleep(int(std::min<qint64>(sleepBefore(count), left)));
@@ -154,9 +178,24 @@ void BoundOtherWorkstationWaits(sqlite3* db)
     sqlite3_busy_handler(db, busyHandler, nullptr);
 }
 
+void BoundOtherWorkstationWaits(sqlite3* db, const std::atomic<int>* giveWay)
+{
+    sqlite3_busy_handler(db, busyHandler, const_cast<std::atomic<int>*>(giveWay));
+}
+
 unsigned long long OtherWorkstationRefusals()
 {
     return t_refusals;
+}
+
+qint64 OtherWorkstationWaitedMs()
+{
+    return t_refusedAfterMs;
+}
+
+std::function<qint64()> SetOtherWorkstationClock(std::function<qint64()> set)
+{
+    return std::exchange(t_clock, std::move(set));
 }
 
 std::function<void()> SetOtherWorkstationWaitShown(std::function<void()> shown)
