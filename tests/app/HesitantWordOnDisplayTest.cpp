@@ -1,16 +1,19 @@
-// The program under a real window manager, held to a fifth of a core where the machine lets a
-// test do that, typed at as a person types: a key every 150 to 400 ms, a capital as Shift held and
-// its letter, and one hesitation of 450 to 1,000 ms somewhere in the word "Nordstadt" while a box
-// comes up over the editor of each document. The roads: the customer number typed, Tab and the
-// word (the address question comes); the customer picker by Alt+W, Return, Tab and the word (the
-// same question); a customer number that names none, Tab and the word (the refusal comes). The
-// word reaches the field after "Kunde" whole, whatever the pause and wherever it falls; only the
-// answer key given once the box is read answers it. The steps are the ones the X server saw: a
-// round whose hesitation did not land where it was meant is made again, and fails the second
-// time. A sample of places and pauses per document by default, more with
-// VERIMO_HESITATION_ROUNDS.
+// The program under a real window manager, at full speed and then held to a fifth of a core where
+// the machine lets a test do that, typed at as a person types: a key every 150 to 500 ms, a
+// capital as Shift held and its letter, and one hesitation of 450 to 1,000 ms while a box comes up
+// over the editor of each document: somewhere in the word "Nordstadt", before the Tab after the
+// customer picker's Return, or before the "n" of "Hausverwaltung" (the box's key for "Nein"). The
+// roads: the customer number typed, Tab and the word (the address question comes); the customer
+// picker by Alt+W, Return, Tab and the word (the same question); a customer number that names
+// none, Tab and the word (the refusal comes). The word reaches the field after "Kunde" whole,
+// whatever the pause and wherever it falls; only the answer key pressed once the box could be
+// read answers it. The steps are the ones the X server saw: a round whose hesitation did not land
+// where it was meant, or that paused long enough to read the box, is made again, and fails the
+// second time. A table of rounds per document and speed, made as often as
+// VERIMO_HESITATION_ROUNDS names (once by default), the pauses moved on each time.
 #include "NewInvoiceOnDisplay.h"
 #include "SlowCore.h"
+#include "platform/ui/keys/BoxReading.h"
 #ifdef VERIMO_TEST_XRECORD
 #include "X11KeyTimes.h"
 #endif
@@ -25,6 +28,7 @@
 
 #include <iostream>
 #include <optional>
+#include <vector>
 
 namespace
 {
@@ -46,15 +50,26 @@ struct Document {
 
 enum class Road { Number, Picker, Refused };
 
-// How one word is typed: its pace, and where the hesitation falls (0: between the key before the
-// word and the word, i: before its i-th key) and how long it is.
+// How one word is typed: the word, its pace, and where the hesitation falls (-1: before the key
+// before the word, the Tab after the picker's Return; 0: between that key and the word; i: before
+// its i-th key) and how long it is.
 struct Typing {
+    const char* word;
     int paceMs;
     int place;
     int hesitationMs;
 };
 
-const QString kWord = QStringLiteral("Nordstadt");
+// A round of a road, at full speed or at a fifth of a core.
+struct Round {
+    Road road;
+    bool slow;
+    Typing typing;
+};
+
+const char* const kNordstadt = "Nordstadt";
+const char* const kHausverwaltung = "Hausverwaltung";
+constexpr int kBeforeTheN = 12; // the place of the "n" in "Hausverwaltung"
 const QString kQuestion = QStringLiteral("^Bestätigung$");
 const QString kRefusal = QStringLiteral("^Fehler$");
 const QString kPicker = QStringLiteral("^Kunden auswählen$");
@@ -69,10 +84,10 @@ QString Seconds(int ms)
 
 // The keys of one typed run: what comes before the word, then the word's keys (a capital by its
 // letter, pressed with Shift held).
-QStringList RunKeys(const QStringList& before)
+QStringList RunKeys(const QStringList& before, const QString& word)
 {
     QStringList keys = before;
-    for (const QChar c : kWord)
+    for (const QChar c : word)
         keys << QString(c);
     return keys;
 }
@@ -138,10 +153,13 @@ std::string StepsText(const QStringList& keys, const QList<long>& steps)
 
 // Whether the hesitation fell before the key meant. A loaded machine stretches a step of the
 // slowest pace past a hesitation's length now and then: that only adds a pause, which the word
-// has to come through as well, and the round holds.
+// has to come through as well, and the round holds; unless a step grew as long as a person needs to
+// read the box, after which a key of the box rightly answers it.
 bool HesitatedAsMeant(const QList<long>& steps, int at)
 {
-    return at < steps.size() && steps.at(at) >= kHesitationMs;
+    return at < steps.size() && steps.at(at) >= kHesitationMs
+        && std::all_of(
+            steps.begin(), steps.end(), [](long step) { return step < long(BoxReading::kReadingMs) - 50; });
 }
 
 bool Shown(const ProgramOnScreen& run, const QString& title)
@@ -161,26 +179,54 @@ std::string ShownTitles(const ProgramOnScreen& run)
     return names.join(QStringLiteral(" | ")).toStdString();
 }
 
-// The typings of a document's rounds: each place of the word in turn, the paces and hesitations
-// spread over their ranges, another sample for each document and road.
-Typing TypingOf(int document, int round)
+// The rounds of a document, at full speed and at a fifth of a core: the slow typist's 400 and 500
+// ms a key with a hesitation in the word or before the Tab after the picker's Return, and
+// "Hausverwaltung" with a pause before its "n"; the places and pauses differ between the documents.
+// A document whose "Kunde" takes no typed number goes by its picker alone.
+std::vector<Round> RoundsOf(int document, bool typedCustomer)
 {
-    const int paces[] = {150, 400, 250, 350, 200, 300};
-    const int places = int(kWord.size());
-    return {paces[(round + document) % 6], (round * 3 + document * 2) % places,
-        450 + (round * 181 + document * 97) % 551};
+    const int d = document;
+    const int pauses[] = {450, 620, 800, 1000};
+    const auto pause = [&](int i) { return pauses[(i + d) % 4]; };
+    if (!typedCustomer)
+        return {
+            {Road::Picker, false, {kNordstadt, 400, -1, pause(1)}},
+            {Road::Picker, false, {kHausverwaltung, 300, kBeforeTheN, 500 + 250 * (d % 3)}},
+            {Road::Picker, true, {kNordstadt, 500, -1, pause(3)}},
+            {Road::Picker, true, {kHausverwaltung, 250, kBeforeTheN, 1000 - 250 * (d % 3)}},
+        };
+    return {
+        {Road::Number, false, {kNordstadt, 400 + 100 * (d % 2), (3 * d) % 9, pause(0)}},
+        {Road::Picker, false, {kNordstadt, 500 - 100 * (d % 2), -1, pause(1)}},
+        {Road::Number, false, {kHausverwaltung, 150 + 50 * d, kBeforeTheN, 500 + 250 * (d % 3)}},
+        {Road::Number, true, {kNordstadt, 500 - 100 * (d % 2), (3 * d + 5) % 9, pause(2)}},
+        {Road::Picker, true, {kNordstadt, 400 + 100 * (d % 2), d % 2 == 0 ? -1 : 0, pause(3)}},
+        {Road::Number, true, {kHausverwaltung, 300, kBeforeTheN, 1000 - 250 * (d % 3)}},
+        // Right after the capital at the quickest pace: the letters after the pause come to the
+        // refusal box on their own.
+        {Road::Refused, true, {kNordstadt, 150, 1, pause(2)}},
+    };
 }
 
-// A road's typing in a round. The refused road's first round hesitates right after the capital at
-// the quickest pace: the letters after the pause come to the refusal box on their own.
-Typing TypingOf(int document, Road road, int round)
+// The round's typing on the given pass over the table: later passes move the pause within its range.
+Typing OnPass(Typing typing, int pass)
 {
-    Typing typing = TypingOf(document * 3 + int(road), round);
-    if (road == Road::Refused && round == 0) {
-        typing.paceMs = 150;
-        typing.place = 1;
-    }
+    if (pass > 0)
+        typing.hesitationMs = 450 + (typing.hesitationMs - 450 + pass * 181) % 551;
     return typing;
+}
+
+const char* RoadName(Road road)
+{
+    switch (road) {
+    case Road::Number:
+        return "number";
+    case Road::Picker:
+        return "picker";
+    case Road::Refused:
+        return "refused number";
+    }
+    return "";
 }
 
 // The editor of a new document, the keyboard in "Kunde", customers 1 and 12 stored; 0 when none came.
@@ -235,29 +281,32 @@ struct Header {
 class Rounds
 {
 public:
-    Rounds(ProgramOnScreen& run, int index, const Document& document, int customer)
+    Rounds(ProgramOnScreen& run, const Document& document, int customer)
         : run_(run)
-        , index_(index)
         , document_(document)
         , times_(run.display.name())
     {
         header_.customer = customer;
     }
 
-    // The road's rounds; each made again once where the server's steps put the hesitation elsewhere.
-    void make(Road road, const char* roadName, int byDefault)
+    // A round; made again once where the server's steps put the hesitation elsewhere. True when it
+    // held.
+    bool make(const Round& round, int pass, const char* speed)
     {
-        ASSERT_TRUE(times_.recording()) << "Der X-Server zeichnet keine Tasten auf (RECORD fehlt).";
-        const int rounds = DisplayRounds("VERIMO_HESITATION_ROUNDS", byDefault);
-        for (int round = 0; round < rounds; ++round) {
-            const Typing typing = TypingOf(index_, road, round);
+        EXPECT_TRUE(times_.recording()) << "Der X-Server zeichnet keine Tasten auf (RECORD fehlt).";
+        if (!times_.recording())
+            return false;
+        const Typing typing = OnPass(round.typing, pass);
+        const char* roadName = RoadName(round.road);
+        const int failuresBefore = Failures();
+        {
             for (int attempt = 0;; ++attempt) {
                 SCOPED_TRACE(testing::Message()
-                    << document_.name << ", " << roadName << ", round " << round << " (try " << attempt + 1
-                    << "): " << typing.paceMs << " ms a key, " << typing.hesitationMs << " ms before key "
-                    << typing.place << " of the word");
+                    << document_.name << ", " << speed << ", " << roadName << ", pass " << pass << " (try "
+                    << attempt + 1 << "): \"" << typing.word << "\" at " << typing.paceMs << " ms a key, "
+                    << typing.hesitationMs << " ms before key " << typing.place << " of the word");
                 std::string missed;
-                once(road, typing, missed);
+                once(round.road, typing, missed);
                 if (testing::Test::HasFatalFailure() || missed.empty())
                     break;
                 // A loaded machine moved the hesitation: the round tested something else.
@@ -267,13 +316,12 @@ public:
                         << missed;
                     break;
                 }
-                std::cout << "[ AGAIN    ] " << document_.name << ", " << roadName << ", round " << round
+                std::cout << "[ AGAIN    ] " << document_.name << ", " << speed << ", " << roadName
                           << ": the hesitation did not land where meant; the X server saw " << missed
                           << std::endl;
             }
-            if (testing::Test::HasFatalFailure())
-                return;
         }
+        return Failures() == failuresBefore;
     }
 
 private:
@@ -292,7 +340,7 @@ private:
                     return;
                 PressKeys(run_, {QStringLiteral("Up"), QStringLiteral("Up"), QStringLiteral("Return")});
                 if (Shown(run_, kQuestion))
-                    PressKeys(run_, {QStringLiteral("n")});
+                    AnswerBox(run_, QStringLiteral("n"));
                 PressKeys(run_, {QStringLiteral("Tab")});
                 header_ = store(0);
                 firstInPicker_ = header_.customer;
@@ -311,7 +359,8 @@ private:
                 before << QString(c);
         }
         before << QStringLiteral("Tab");
-        const QStringList keys = RunKeys(before);
+        const QString word = QString::fromLatin1(typing.word);
+        const QStringList keys = RunKeys(before, word);
         const int at = int(before.size()) + typing.place;
         times_.clear();
         run_.display.xdotool(Typed(keys, int(before.size()), typing));
@@ -333,20 +382,18 @@ private:
         ASSERT_TRUE(Shown(run_, box)) << "a key of the word answered the box; shown: " << ShownTitles(run_);
         if (road == Road::Refused) {
             EXPECT_FALSE(Shown(run_, kQuestion)) << "a number that names no customer was taken";
-            refused();
+            refused(word);
             return;
         }
         const bool yes = answers_++ % 2 == 0;
         SCOPED_TRACE(yes ? "answered by j" : "answered by n");
-        // The box read, then answered.
-        run_.display.xdotool({QStringLiteral("sleep"), QStringLiteral("0.6"), QStringLiteral("key"),
-            yes ? QStringLiteral("j") : QStringLiteral("n")});
+        AnswerBox(run_, yes ? QStringLiteral("j") : QStringLiteral("n"));
         ASSERT_TRUE(PollFor(run_, [&] { return !Shown(run_, box); }))
             << "the answer key did not answer the box";
         Settle(run_);
         const Header stored = store(customer);
         EXPECT_EQ(stored.customer, customer);
-        EXPECT_EQ(stored.next.toStdString(), kWord.toStdString()) << "the word was cut at the box";
+        EXPECT_EQ(stored.next.toStdString(), word.toStdString()) << "the word was cut at the box";
         if (yes)
             header_.address
                 = customer == 1 ? QStringLiteral("Hausverwaltung Mustermann") : QStringLiteral("Muster GmbH");
@@ -355,6 +402,15 @@ private:
             EXPECT_EQ(stored.address->toStdString(), header_.address->toStdString()) << "the answer";
         }
         header_ = stored;
+    }
+
+    static int Failures()
+    {
+        const testing::TestResult* result = testing::UnitTest::GetInstance()->current_test_info()->result();
+        int failures = 0;
+        for (int i = 0; i < result->total_part_count(); ++i)
+            failures += result->GetTestPartResult(i).failed() ? 1 : 0;
+        return failures;
     }
 
     // The customer picker opened by Alt+W in "Kunde".
@@ -366,9 +422,9 @@ private:
 
     // The refusal answered by Return; the keyboard still in "Kunde", whatever the letters did there,
     // the header's customer typed again and stored: nothing of the refused word reached the header.
-    void refused()
+    void refused(const QString& word)
     {
-        PressKeys(run_, {QStringLiteral("Return")});
+        AnswerBox(run_, QStringLiteral("Return"));
         ASSERT_TRUE(PollFor(run_, [&] { return !Shown(run_, kRefusal); })) << "Return did not answer the box";
         PressKeys(run_, {QStringLiteral("End"), QStringLiteral("shift+Home")});
         TypeOnDisplay(run_, QString::number(header_.customer));
@@ -378,7 +434,7 @@ private:
         const Header stored = store(header_.customer);
         EXPECT_EQ(stored.customer, header_.customer);
         // The customer typed again brings its block back into the field after "Kunde".
-        EXPECT_FALSE(stored.next.contains(kWord.mid(4), Qt::CaseInsensitive))
+        EXPECT_FALSE(stored.next.contains(word.mid(4), Qt::CaseInsensitive))
             << "letters typed at the refusal reached the header: " << stored.next.toStdString();
         header_ = stored;
     }
@@ -403,7 +459,6 @@ private:
     }
 
     ProgramOnScreen& run_;
-    const int index_;
     const Document& document_;
     X11KeyTimes times_;
     Header header_;
@@ -422,6 +477,12 @@ constexpr Document kOrder{
 constexpr Document kDeliveryNote{"delivery note", 12, "^Lieferscheine$", "^Lieferschein erfassen$",
     "LSkopf.DB", "R_OName1", "alt+k", true, false};
 
+// Figures of a sweep, for the report: rounds made and held at each speed.
+struct Tally {
+    int rounds = 0;
+    int held = 0;
+};
+
 void Sweep(int index, const Document& document)
 {
     ProgramOnScreen run;
@@ -434,13 +495,29 @@ void Sweep(int index, const Document& document)
         windows.editor = NewDocument(run, slow, document, windows.list);
     if (windows.editor == 0)
         return;
-    Rounds rounds(run, index, document, document.objectFirst ? 12 : 0);
-    if (document.typedCustomer)
-        rounds.make(Road::Number, "number", 4);
-    if (!testing::Test::HasFatalFailure())
-        rounds.make(Road::Picker, "picker", document.typedCustomer ? 1 : 2);
-    if (document.typedCustomer && !testing::Test::HasFatalFailure())
-        rounds.make(Road::Refused, "refused number", 1);
+    // At full speed first, then at a fifth of a core.
+    slow.reset();
+    Rounds rounds(run, document, document.objectFirst ? 12 : 0);
+    const std::vector<Round> table = RoundsOf(index, document.typedCustomer);
+    Tally tally[2];
+    const int passes = DisplayRounds("VERIMO_HESITATION_ROUNDS", 1);
+    for (const bool slowly : {false, true}) {
+        if (slowly)
+            slow.emplace(run.program.processId());
+        const char* speed
+            = slowly ? (slow->held() ? "a fifth of a core" : "full speed (no cpu group)") : "full speed";
+        for (int pass = 0; pass < passes; ++pass)
+            for (const Round& round : table) {
+                if (round.slow != slowly || testing::Test::HasFatalFailure())
+                    continue;
+                ++tally[slowly].rounds;
+                tally[slowly].held += rounds.make(round, pass, speed) ? 1 : 0;
+            }
+    }
+    for (const bool slowly : {false, true})
+        std::cout << "[ FIGURES  ] " << document.name << " at "
+                  << (slowly ? "a fifth of a core" : "full speed") << ": " << tally[slowly].held << " of "
+                  << tally[slowly].rounds << " rounds held" << std::endl;
     CloseInvoiceAndEnd(run, windows);
 }
 

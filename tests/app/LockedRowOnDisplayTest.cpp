@@ -27,8 +27,8 @@ QString StoredName(const QString& home)
     return StoredRows(home, QStringLiteral("Kunden.DB"), {"K_Name1"}).value(0).value(0).toString();
 }
 
-// Answers the boxes one after the other, each once the program has settled after the one before;
-// how many there were.
+// Answers the boxes one after the other, each once the program has settled after the one before
+// and it is read; how many there were.
 int AnswerBoxes(const ProgramOnScreen& run)
 {
     int answered = 0;
@@ -38,7 +38,7 @@ int AnswerBoxes(const ProgramOnScreen& run)
         if (boxes.isEmpty())
             break;
         run.display.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), boxes.last()});
-        PressKeys(run, {QStringLiteral("Return")});
+        AnswerBox(run, QStringLiteral("Return"));
     }
     return answered;
 }

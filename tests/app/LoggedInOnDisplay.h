@@ -3,11 +3,13 @@
 // The program on a virtual X display under a real window manager, logged in as a user starts it.
 #include "ProgramOnDisplay.h"
 #include "QuietProcesses.h"
+#include "platform/ui/keys/BoxReading.h"
 #include "support/TempDir.h"
 
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QThread>
 #include <QtGlobal>
 
 #include <gtest/gtest.h>
@@ -92,6 +94,16 @@ inline void PressKeys(const ProgramOnScreen& run, const QStringList& keys)
         run.display.xdotool({QStringLiteral("key"), key});
         Settle(run);
     }
+}
+
+// Answers a box the program has brought up by the key, as a user does who reads it first: once the
+// program has shown it, the time a person needs to read it. A key pressed sooner is typed on for
+// the field below the box.
+inline void AnswerBox(const ProgramOnScreen& run, const QString& key)
+{
+    Settle(run);
+    QThread::msleep(BoxReading::kReadingMs + 300);
+    PressKeys(run, {key});
 }
 
 // How many rounds a test on the display makes: a few by default, as many as the variable names.

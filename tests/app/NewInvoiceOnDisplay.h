@@ -79,14 +79,14 @@ inline NewInvoiceWindows InvoiceWithASecondCustomer(ProgramOnScreen& run, std::o
     return windows;
 }
 
-// Waits for a box, notes that one came and closes it by Return.
+// Waits for a box, notes that one came and closes it by Return once it is read.
 inline bool CloseBox(ProgramOnScreen& run)
 {
     const unsigned long box = run.display.waitForWindow(QStringLiteral("^(Fehler|Verimo)$"), run.program);
     if (box == 0)
         return false;
     run.display.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(box)});
-    PressKeys(run, {QStringLiteral("Return")});
+    AnswerBox(run, QStringLiteral("Return"));
     return true;
 }
 

@@ -82,7 +82,7 @@ TEST(PostcodeWithoutTableOnDisplay, ADoubleClickOnThePostcodeShowsOneBoxAndThePr
     // Read first, as a worker does: a key right on the clicks would count as given with them.
     Settle(run);
     run.display.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(box)});
-    PressKeys(run, {QStringLiteral("Return")});
+    AnswerBox(run, QStringLiteral("Return"));
     ASSERT_EQ(ShownWindows(run.display), windows)
         << "one box, then the windows as they were; " << run.program.readAllStandardError().toStdString();
     ASSERT_EQ(run.program.state(), QProcess::Running);

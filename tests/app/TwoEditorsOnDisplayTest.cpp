@@ -243,9 +243,8 @@ TEST(TwoEditorsOnDisplay, AQuantityStoredByTheOtherIsShownBeforeAKeyMeantForTheO
         const unsigned long box = second.display.waitForWindow(QStringLiteral("^Fehler$"), second.program);
         ASSERT_NE(box, 0UL) << "no word of the change; " << shown << " shown, " << storedQuantity()
                             << " stored";
-        // Answered as a worker does, once the box is there to read.
-        Settle(second);
-        PressKeys(second, {QStringLiteral("Return")});
+        // Answered as a worker does, once the box is there and read.
+        AnswerBox(second, QStringLiteral("Return"));
         Settle(second);
         EXPECT_EQ(storedQuantity(), theirs) << "the second stored what it did not show";
         shown = theirs;
@@ -306,8 +305,7 @@ TEST(TwoEditorsOnDisplay, AfterTheLockStoreIsDeletedTheFirstEditorStoresNothingO
     SendWindowClose(first.display.name(), held);
     const unsigned long box = first.display.waitForWindow(QStringLiteral("^Fehler$"), first.program);
     ASSERT_NE(box, 0UL) << "no word of the lost session; " << storedName().toStdString() << " stored";
-    Settle(first);
-    PressKeys(first, {QStringLiteral("Return")});
+    AnswerBox(first, QStringLiteral("Return"));
     EXPECT_TRUE(EditorGone(first)) << first.program.readAllStandardError().toStdString();
     EXPECT_EQ(storedName(), QStringLiteral("Keller"));
 #endif

@@ -162,7 +162,7 @@ void TypeAheadOfTheCustomersBox(ProgramOnScreen& run, const CustomerRoad& road)
         ASSERT_TRUE(Shown(run, box)) << "a key typed before the box answered it";
         // Answered at the box, as the worker reads it.
         if (answer.key) {
-            PressKeys(run, {QString::fromLatin1(answer.key)});
+            AnswerBox(run, QString::fromLatin1(answer.key));
         } else {
             const unsigned long id = run.display.waitForWindow(box, run.program);
             const QRect ja = JaOnScreen(run, id);
@@ -263,7 +263,7 @@ TEST(TypedAheadOnDisplay, AWordTypedAtATypistsSpeedWhileTheBoxComesUpReachesTheF
         ASSERT_TRUE(PollFor(run, [&] { return Shown(run, box); })) << "no question came";
         Settle(run);
         ASSERT_TRUE(Shown(run, box)) << "a key typed before the box answered it";
-        PressKeys(run, {QStringLiteral("Return")});
+        AnswerBox(run, QStringLiteral("Return"));
         ASSERT_TRUE(PollFor(run, [&] { return !Shown(run, box); }));
         Settle(run);
         PressKeys(run, {QStringLiteral("F10")});
@@ -320,7 +320,7 @@ TEST(TypedAheadOnDisplay, AClickMadeBeforeAQuestionBoxTakesTheKeysTypedAfterIt)
             << "no question came";
         Settle(run);
         // No: the address keeps what was typed into it.
-        PressKeys(run, {QStringLiteral("n")});
+        AnswerBox(run, QStringLiteral("n"));
         ASSERT_TRUE(PollFor(run, [&] { return !Shown(run, QStringLiteral("^Bestätigung$")); }));
         PressKeys(run, {QStringLiteral("F10")});
         const QList<QVariantList> stored

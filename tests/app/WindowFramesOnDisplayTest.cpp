@@ -8,7 +8,7 @@
 #include "QuietProcesses.h"
 #include "X11WindowClose.h"
 #include "X11WindowFrame.h"
-#include "platform/ui/keys/TypingRun.h"
+#include "platform/ui/keys/BoxReading.h"
 
 #include <QDeadlineTimer>
 #include <QProcess>
@@ -184,7 +184,7 @@ void Keys(const VirtualDisplay& display, const char* key, int times)
 // typist's step, so that the answer is not taken as typed on ahead of the box.
 void AnswerBox(const VirtualDisplay& display, const char* key)
 {
-    QThread::msleep(TypingRun::kLongestGapMs + 150);
+    QThread::msleep(BoxReading::kReadingMs + 300);
     Keys(display, key, 1);
 }
 

@@ -2,10 +2,11 @@
 
 #include "platform/db/store/OtherWorkstationWait.h"
 #include "platform/ui/keys/BoxKeys.h"
+#include "platform/ui/keys/BoxReading.h"
 #include "platform/ui/keys/ClosedWindowKeys.h"
 #include "platform/ui/keys/TypedAtWindow.h"
-#include "platform/ui/keys/TypingRun.h"
 #include "platform/ui/keys/WindowSystemInput.h"
+#include "platform/ui/keys/WindowSystemTime.h"
 #include "platform/ui/window/KeysBehindClicks.h"
 
 #include <QGuiApplication>
@@ -76,9 +77,6 @@ public:
             auto* key = static_cast<WindowSystem::KeyEvent*>(event);
             handOnHeld();
             const bool timed = typedAt(*key);
-            // A release goes where its press went: the release of the key that brought a box up
-            // comes to the box, but answers nothing.
-            const bool onRun = timed && (key->keyType != QEvent::KeyPress || run_.press(key->timestamp));
             readdress(*key);
             if (answerPending()) {
                 held_.push_back(std::make_unique<WindowSystem::KeyEvent>(*key));
@@ -92,7 +90,10 @@ public:
             if (refusedPending)
                 return true;
             Box* box = boxBlocking(key->window);
-            if (box || (box = typedBeforeItsBox(*key, timed, onRun))) {
+            // Typing on at the window below, the worker is not reading the box.
+            if (box && timed && key->keyType == QEvent::KeyPress)
+                box->reading.readBefore(key->timestamp);
+            if (box || (box = typedBeforeItsBox(*key, timed))) {
                 if (!box->drops)
                     held_.push_back(std::make_unique<WindowSystem::KeyEvent>(*key));
                 return true;
@@ -108,9 +109,8 @@ public:
             if (mouse->buttonType == QEvent::MouseButtonPress && !mouse->nonClientArea)
                 clickedWindow_ = mouse->window;
             const bool timed = InputOnX11() && mouse->buttonType == QEvent::MouseButtonPress;
-            const bool onRun = timed && run_.press(mouse->timestamp);
             bool drop = refusedPending;
-            if (drop || answerPending() || clickedBeforeItsBox(*mouse, timed, onRun, drop)) {
+            if (drop || answerPending() || clickedBeforeItsBox(*mouse, timed, drop)) {
                 if (!drop)
                     held_.push_back(std::make_unique<WindowSystem::MouseEvent>(*mouse));
                 return true;
@@ -189,7 +189,7 @@ public:
         QPointer<QWidget> box;
         QPointer<QWindow> below;
         bool shown = false; // the window system has shown it
-        bool runOn = true; // the keys given to it so far were typed on from before it came up
+        BoxReading reading; // whether the worker could have read it before a press
         bool drops = false; // it tells of a refused input: what was given behind that is dropped
     };
     std::vector<Box> boxes;
@@ -269,26 +269,20 @@ private:
         return at != nullptr;
     }
 
-    // Input at a box that goes on the run of input begun before the box came up (the key that
-    // brought it up, at the latest) was given on from before: nobody reads a box and answers it
-    // within a typist's rhythm. Once a pause has ended the run, input at the box answers it,
-    // however quick.
-    static bool runsOn(Box& box, bool onRun)
-    {
-        box.runOn = box.runOn && onRun;
-        return box.runOn;
-    }
-
-    // A key given to a box goes where the keys typed before the box went, after them: in the run
-    // of those keys, however long the run, or whenever it is one the box does not take (a letter
-    // typed on after a pause continues the word). A box that tells of a refusal keeps what is given
-    // to it after the run: what follows the refused input is not applied in part. That box, if so.
-    Box* typedBeforeItsBox(WindowSystem::KeyEvent& key, bool timed, bool onRun)
+    // A key given to a box goes where the keys typed before the box went, after them: pressed
+    // before the worker could have read the box (BoxReading), or one the box does not take (a
+    // letter typed on after a pause continues the word). A release goes where its press went: the
+    // release of the key that brought the box up comes to the box, but answers nothing. A box that
+    // tells of a refusal keeps what is given to it once read: what follows the refused input is not
+    // applied in part. That box, if so.
+    Box* typedBeforeItsBox(WindowSystem::KeyEvent& key, bool timed)
     {
         Box* box = boxOf(key.window);
         if (!box)
             return nullptr;
-        const bool typedOn = timed && runsOn(*box, onRun);
+        const bool typedOn = timed
+            && !(key.keyType == QEvent::KeyPress ? box->reading.readBefore(key.timestamp)
+                                                 : box->reading.read());
         if (!Shown(box->below)
             || (!typedOn
                 && (box->drops || BoxKeys::taken(key.key, key.modifiers, BoxKeys::accelerators(box->box)))))
@@ -301,15 +295,18 @@ private:
     // was given before the window was there.
     void noteShown(const WindowSystem::ExposeEvent& e)
     {
-        if (Box* box = e.isExposed ? boxOf(e.window) : nullptr)
-            box->shown = true;
+        Box* box = e.isExposed ? boxOf(e.window) : nullptr;
+        if (!box || box->shown)
+            return;
+        box->shown = true;
+        // Shown to the worker once the program paints it: a slow program shows it late.
+        box->reading.shown(WindowSystemTime());
     }
 
-    // A click on a window a box blocks that the window system told before the box was shown, or
-    // in the run of input from before it, was made for that window: it goes there after the box, in
-    // its order among the keys, with the rest of its mouse events up to the button's release.
-    // `drop` tells that the box tells of a refused input.
-    bool clickedBeforeItsBox(const WindowSystem::MouseEvent& e, bool timed, bool onRun, bool& drop)
+    // A click on a window a box blocks made before the worker could have read the box was made for
+    // that window: it goes there after the box, in its order among the keys, with the rest of its
+    // mouse events up to the button's release. `drop` tells that the box tells of a refused input.
+    bool clickedBeforeItsBox(const WindowSystem::MouseEvent& e, bool timed, bool& drop)
     {
         if (e.window && e.window == pressHeldOn_) {
             drop = pressDropped_;
@@ -320,7 +317,7 @@ private:
         if (!timed || e.nonClientArea)
             return false;
         Box* box = boxBlocking(e.window);
-        if (!box || (box->shown && !runsOn(*box, onRun)))
+        if (!box || box->reading.readBefore(e.timestamp))
             return false;
         pressHeldOn_ = e.window;
         pressDropped_ = drop = box->drops;
@@ -374,7 +371,6 @@ private:
     QPointer<QWindow> pressHeldOn_; // the window of a held press, until its release
     QPointer<QWindow> clickedWindow_; // of the last press handed in
     bool pressDropped_ = false; // that press is dropped, and the rest of its click with it
-    TypingRun run_; // of the keys and clicks the window system handed in
     int handingOnAt_ = -1; // the event loop level handing held input on, -1 for none
 };
 

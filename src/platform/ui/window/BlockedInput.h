@@ -32,18 +32,19 @@ public:
     static void watchMouse(const void* owner, MouseWatch watch);
     static void endMouseWatch(const void* owner);
 
-    // While this lives, the message box given takes only the input given while it is shown: a key
-    // the window system gave a window the box blocks was typed before the box was there, and so was
-    // one it gave the box in the run of those keys (TypingRun: with no pause a person needs to read
-    // the box, by the window system's own clock); so was a click on a blocked window that the window system
-    // told before the box's showing, or in that run. None is an answer; nor is a key the box does
+    // While this lives, the message box given takes only the input given once the worker could
+    // have read it: a key the window system gave a window the box blocks was typed before the box
+    // was there, and so was one pressed at the box before a person could have read it
+    // (BoxReading: by the window system's times of the box's showing and of the key); so was a
+    // click on a blocked window made before then. None is an answer; nor is a key the box does
     // not take (BoxKeys: a letter, a capital), whenever it is given, unless the box tells of a
-    // refusal: it was typed on for the field below. Such input is held, and once the box
-    // has gone and its caller has done what the answer asks (the Tab that brought it up has moved
-    // on), it reaches the window it was given at, in its order, before any later input. Keys typed
-    // at the box after the key that answered it go to the window it lay over, after those. That
-    // window has the keyboard again as the box goes, before its caller goes on, so whatever key or
-    // click answers the box, its caller and the held input meet the same window.
+    // refusal: it was typed on for the field below. Where the window system stamps no times
+    // (offscreen), only the keys it gave a blocked window are typed before the box. Such input is held, and
+    // once the box has gone and its caller has done what the answer asks (the Tab that brought it up has
+    // moved on), it reaches the window it was given at, in its order, before any later input. Keys typed at
+    // the box after the key that answered it go to the window it lay over, after those. That window has the
+    // keyboard again as the box goes, before its caller goes on, so whatever key or click answers the box,
+    // its caller and the held input meet the same window.
     class Box
     {
     public:

@@ -3,9 +3,12 @@
 #include "platform/ui/keys/TypedAtWindow.h"
 #include "platform/ui/keys/WindowSystemButtons.h"
 #include "platform/ui/keys/WindowSystemInput.h"
+#include "platform/ui/keys/WindowSystemMark.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QTimer>
 
 #include <algorithm>
@@ -19,9 +22,6 @@ namespace
 constexpr Qt::MouseButtons kButtons = Qt::LeftButton | Qt::MiddleButton | Qt::RightButton;
 // While a key waits for a click, the window system is asked again this soon.
 constexpr int kRetryMs = 15;
-// A click the window system has let go of reaches the program within this time, however slow it
-// is; one that has not came to another window (the frame).
-constexpr qint64 kOnItsWayMs = 500;
 
 } // namespace
 
@@ -34,11 +34,16 @@ bool KeysBehindClicks::holds(Event* event)
 {
     if (!InputOnX11())
         return false;
+    if (WindowSystemMark::isMark(*event)) {
+        if (WindowSystemMark::isLast(*event) && mark_ == Mark::Sent)
+            mark_ = Mark::Back;
+        settle();
+        return true;
+    }
     if (event->type == WindowSystem::Mouse) {
         auto* mouse = static_cast<WindowSystem::MouseEvent*>(event);
         tellWherePressed(*mouse);
         seen_ = mouse->buttons;
-        letGo_.invalidate();
         if (waiting_.empty())
             return false;
         // The window system tells the pointer in its order: a key typed before this event waits
@@ -70,14 +75,22 @@ bool KeysBehindClicks::holds(Event* event)
     auto* key = static_cast<WindowSystem::KeyEvent*>(event);
     const Qt::MouseButtons awaits = ButtonsOfState(key->nativeModifiers) & kButtons & ~seen_;
     // A key typed after a whole click, press and release, tells no button; it still overtook that
-    // click while the window manager holds it. It waits for the click and takes its place among
-    // it by its time.
-    const bool overtook = awaits || (waiting_.empty() && heldUnseen());
+    // click while the window manager holds it, or has handed it on behind the key. It waits for
+    // the click and takes its place among it by its time.
+    const bool overtook = awaits || (waiting_.empty() && (heldUnseen() || clickMayCome(*key)));
     if (waiting_.empty() && !overtook)
         return false;
+    if (waiting_.empty())
+        mark_ = Mark::None;
     waiting_.push_back({std::make_unique<WindowSystem::KeyEvent>(*key), awaits, overtook, false});
     settle();
     return true;
+}
+
+bool KeysBehindClicks::clickMayCome(const WindowSystem::KeyEvent& key)
+{
+    QWindow* under = QGuiApplication::topLevelAt(QCursor::pos());
+    return under && under != key.window;
 }
 
 bool KeysBehindClicks::heldUnseen() const
@@ -115,14 +128,15 @@ bool KeysBehindClicks::due(const Waiting& key)
     // The window manager holds a click, or the user the button: one made after the click the key
     // waited for may hold keys typed before it.
     if (*held & key.awaits || *held & kButtons & ~seen_) {
-        letGo_.invalidate();
+        mark_ = Mark::None;
         return false;
     }
-    if (!key.awaits)
-        return true;
-    if (!letGo_.isValid())
-        letGo_.start();
-    return letGo_.elapsed() >= kOnItsWayMs;
+    // Let go of: what the window system sent before now, the click the key waited for among it,
+    // has come in once a mark sent now is back, however slow the program. A click that has not
+    // come by then was made on another window (the frame).
+    if (mark_ == Mark::None)
+        mark_ = WindowSystemMark::send() ? Mark::Sent : Mark::Back;
+    return mark_ == Mark::Back;
 }
 
 void KeysBehindClicks::settle()

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QPointF>
 #include <QPointer>
 #include <QWindow>
@@ -17,9 +16,11 @@
 // click would take them. The window system tells with each key which buttons it held down as the
 // key was typed: a key typed while it held a button whose press the program has not had waits until
 // that click, press and release, has come in, and while the window manager holds a later click
-// (whose place among the keys their clock tells); the input after it waits behind it. A click that
-// never comes (made on the window's frame) is waited for only while the window system holds its
-// button, and a moment after. Only under X11.
+// (whose place among the keys their clock tells); the input after it waits behind it. So does a key
+// typed while the pointer rests on another window of the program, whose click the window manager
+// may have handed on behind the key. A click that never comes (made on the window's frame) is
+// waited for only while the window system holds its button and until a mark sent then has come
+// back (WindowSystemMark). Only under X11.
 class KeysBehindClicks
 {
 public:
@@ -47,6 +48,9 @@ private:
     void tellWherePressed(QWindowSystemInterfacePrivate::MouseEvent& mouse);
     // The window system holds a button whose press the program has not had.
     bool heldUnseen() const;
+    // The pointer rests on another window of the program than the one the key goes to: a click
+    // there may be on its way behind the key.
+    static bool clickMayCome(const QWindowSystemInterfacePrivate::KeyEvent& key);
     // Whether the key waiting first may go now.
     bool due(const Waiting& key);
     // Delivers what may go, in its order; tries again soon while a key waits.
@@ -62,6 +66,9 @@ private:
         QPointF global;
     };
     Place pressedAt_; // of the last mouse event, where it was a press
-    QElapsedTimer letGo_; // since the window system let go of a button whose click has not come
+    // A mark sent once the window system had let go of the buttons keys wait for, and whether it
+    // is back.
+    enum class Mark { None, Sent, Back };
+    Mark mark_ = Mark::None;
     bool retrying_ = false;
 };
