@@ -6,15 +6,17 @@
 #include "platform/db/values/Field.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "platform/ui/grid/DbGridModel.h"
+#include "support/AsAnAction.h"
 #include "support/FileWriterPeer.h"
+#include "support/LoopIdle.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <optional>
 
 TEST(RefusedRowChangePeer, Serve)
@@ -64,14 +66,18 @@ TEST_F(RefusedRowChange, TheGridKeepsTheOldRowAndPaintsTheRowsInViewWithoutWaiti
 
     // A row not read before, as the rows in view after the table was refreshed: no wait, no box,
     // blank.
+    // Read as the program paints, inside its loop: a wait would begin there.
     QSignalSpy painted(model, &QAbstractItemModel::dataChanged);
-    QElapsedTimer read;
-    read.start();
-    EXPECT_EQ(model->index(80, match).data().toString(), "");
-    EXPECT_LT(read.elapsed(), OtherWorkstationWaitMs / 2);
+    int waits = 0;
+    const std::function<void()> cursor = SetOtherWorkstationWaitShown([&] { ++waits; });
+    QString shown = QStringLiteral("?");
+    AsAnAction([&] { shown = model->index(80, match).data().toString(); });
+    SetOtherWorkstationWaitShown(cursor);
+    EXPECT_EQ(shown, "");
+    EXPECT_EQ(waits, 0) << "painting waited for the other workstation";
     EXPECT_EQ(boxes->count(), 1);
 
     ASSERT_EQ(peer.ask(QStringLiteral("commit ") + file), "OK");
-    ASSERT_TRUE(painted.wait(5000));
+    ASSERT_TRUE(painted.wait(kLoopHangMs));
     EXPECT_EQ(model->index(80, match).data().toString(), "M000081");
 }
