@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <optional>
 
 #ifdef VERIMO_TEST_X11
 
@@ -282,12 +283,15 @@ void WordRefusedInTheText(ProgramOnScreen& run, const Editor& e, const Opened& w
     }
     EXPECT_EQ(peer.ask(QStringLiteral("commit ") + ClientFile(home)), "OK")
         << "the other workstation did not commit";
-    std::cout << "[ FIGURES  ] " << e.name << ": the refused word waited " << boxAfterMs << " ms for its box"
-              << std::endl;
-    ASSERT_GE(boxAfterMs, 0) << "no busy box";
     // The bound is the program's, by its own clock; the key's way in and the box's way out come
     // on top of it.
-    if (const auto told = ToldWaitsSince(home, toldBefore)) {
+    const std::optional<QList<qint64>> told = ToldWaitsSince(home, toldBefore);
+    std::cout << "[ FIGURES  ] " << e.name << ": the refused word waited " << boxAfterMs << " ms for its box";
+    if (told && told->size() == 1)
+        std::cout << ", " << told->first() << " ms by the program's clock";
+    std::cout << std::endl;
+    ASSERT_GE(boxAfterMs, 0) << "no busy box";
+    if (told) {
         EXPECT_EQ(told->size(), 1) << "waits told for one refused word";
         EachWithinTheBound(*told);
     }
