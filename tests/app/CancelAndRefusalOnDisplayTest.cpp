@@ -3,8 +3,9 @@
 // article's: the article picker opened on the clicked line (and in the quotation's calculation
 // sheet) and cancelled by Escape and by its close box, then "Abbrechen" and the editor closed,
 // leave the stored line as it was; and a word typed into the line's text while another workstation
-// keeps the data file is refused with the busy box within the bound, opens no text editor with a
-// part of it and stores nothing of it. How long the refused word waited for its box is written out.
+// keeps the data file is refused with the busy box once the program has waited its bound, opens no
+// text editor with a part of it and stores nothing of it. How long the refused word waited for its
+// box is written out.
 #include "NewInvoiceOnDisplay.h"
 #include "OtherWorkstationOnDisplay.h"
 #include "ShownSelection.h"
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <optional>
 
 #ifdef VERIMO_TEST_X11
 
@@ -31,9 +33,6 @@ namespace cancel_refusal
 {
 namespace
 {
-
-// A refused input waits the bound (10 s) and what a window manager and a slow machine add.
-constexpr qint64 kLongestWaitMs = 10500;
 
 struct Editor {
     const char* name;
@@ -245,10 +244,10 @@ void TypeRefusedWord(const ProgramOnScreen& run, QProcess& tool)
             QStringLiteral("n"), QStringLiteral("n")});
 }
 
-// "Neumann" typed into the line's text while the other workstation keeps the file 12 s: the box
-// comes within the bound, no text editor is left once it is answered, and F10 stores nothing of
-// the word. Then a letter typed there opens the line's text editor: the word was typed into the
-// text.
+// "Neumann" typed into the line's text while the other workstation keeps the file until the box
+// has come: the program waited its bound by its own clock, no text editor is left once the box is
+// answered, and F10 stores nothing of the word. Then a letter typed there opens the line's text
+// editor: the word was typed into the text.
 void WordRefusedInTheText(ProgramOnScreen& run, const Editor& e, const Opened& w)
 {
     IntoTheLine(run, w.editor);
@@ -257,9 +256,11 @@ void WordRefusedInTheText(ProgramOnScreen& run, const Editor& e, const Opened& w
     PressKeys(run, QStringList(e.textColumn, QStringLiteral("Right")));
     const QStringList texts = StoredTexts(run, e.lines);
     const QStringList shown = ShownWindows(run.display);
+    const QString home = run.folders.home.path();
+    const qsizetype toldBefore = ToldWaits(home).size();
 
     FileWriterPeer peer(QStringLiteral("CancelAndRefusalOnDisplayPeer.Serve"));
-    KeepsTheFile(peer, run.folders.home.path(), QStringLiteral("lock"), 12);
+    KeepsTheFileUntilTold(peer, home, QStringLiteral("lock"));
     // The windows the window manager keeps, read without a process of their own: a new one is
     // seen as it comes.
     qsizetype managed = StackingOrder(run.display.name()).size();
@@ -269,7 +270,7 @@ void WordRefusedInTheText(ProgramOnScreen& run, const Editor& e, const Opened& w
     QElapsedTimer sinceKey;
     sinceKey.start();
     qint64 boxAfterMs = -1;
-    while (boxAfterMs < 0 && sinceKey.elapsed() < 20000) {
+    while (boxAfterMs < 0 && sinceKey.elapsed() < kHangMs && run.program.state() == QProcess::Running) {
         const qsizetype now = StackingOrder(run.display.name()).size();
         if (now == managed) {
             QThread::msleep(10);
@@ -280,13 +281,23 @@ void WordRefusedInTheText(ProgramOnScreen& run, const Editor& e, const Opened& w
         if (!ShownBoxes(run).isEmpty())
             boxAfterMs = seen;
     }
-    std::cout << "[ FIGURES  ] " << e.name << ": the refused word waited " << boxAfterMs << " ms for its box"
-              << std::endl;
-    EXPECT_GE(boxAfterMs, 0) << "no busy box";
-    EXPECT_LE(boxAfterMs, kLongestWaitMs);
+    EXPECT_EQ(peer.ask(QStringLiteral("commit ") + ClientFile(home)), "OK")
+        << "the other workstation did not commit";
+    // The bound is the program's, by its own clock; the key's way in and the box's way out come
+    // on top of it.
+    const std::optional<QList<qint64>> told = ToldWaitsSince(home, toldBefore);
+    std::cout << "[ FIGURES  ] " << e.name << ": the refused word waited " << boxAfterMs << " ms for its box";
+    if (told && told->size() == 1)
+        std::cout << ", " << told->first() << " ms by the program's clock";
+    std::cout << std::endl;
+    ASSERT_GE(boxAfterMs, 0) << "no busy box";
+    if (told) {
+        EXPECT_EQ(told->size(), 1) << "waits told for one refused word";
+        EachWithinTheBound(*told);
+    }
+    EXPECT_GE(boxAfterMs, OtherWorkstationWaitMs) << "refused before the bound";
+    EXPECT_LE(boxAfterMs, OtherWorkstationWaitMs + kAroundTheWaitMs);
     ASSERT_TRUE(tool.waitForFinished(kHangMs));
-    EXPECT_EQ(peer.answer(), "OK");
-    EXPECT_EQ(peer.answer(), "OK") << "the other workstation did not commit";
     Settle(run);
     for (int answered = 0; answered < 3; ++answered) {
         const QStringList boxes = ShownBoxes(run);

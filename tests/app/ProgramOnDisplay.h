@@ -52,7 +52,7 @@ public:
                 QStringLiteral("0"), screen, QStringLiteral("-nolisten"), QStringLiteral("tcp"),
                 // No key repeats itself while the driver holds it between its press and release.
                 QStringLiteral("-r")});
-        const QDeadlineTimer deadline(20000);
+        const QDeadlineTimer deadline(kHangMs);
         while (!deadline.hasExpired() && !server_.canReadLine() && server_.state() != QProcess::NotRunning)
             server_.waitForReadyRead(200);
         const QByteArray number = server_.readLine().trimmed();
@@ -82,7 +82,7 @@ public:
         env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(name_));
         manager_.setProcessEnvironment(env);
         manager_.setProcessChannelMode(QProcess::MergedChannels);
-        const QDeadlineTimer deadline(20000);
+        const QDeadlineTimer deadline(kHangMs);
         while (!deadline.hasExpired() && server_.state() == QProcess::Running) {
             manager_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
             while (!deadline.hasExpired() && manager_.state() != QProcess::NotRunning) {
@@ -112,7 +112,7 @@ public:
             env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(name_));
             tool.setProcessEnvironment(env);
             tool.start(QStringLiteral("xdotool"), arguments);
-            if (!tool.waitForFinished(20000)) {
+            if (!tool.waitForFinished(kHangMs)) {
                 tool.kill();
                 tool.waitForFinished();
             }

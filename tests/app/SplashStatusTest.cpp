@@ -19,6 +19,7 @@
 #include "planning/tours/Touren.h"
 #include "shell/dialogs/DbSelect.h"
 #include "shell/main/SplashForm.h"
+#include "support/LoopIdle.h"
 #include "support/WindowSystemInput.h"
 
 #include <QApplication>
@@ -110,7 +111,7 @@ TEST_F(SplashStatus, ATableOpenedWhileAWindowIsMadeRunsNoTypedKey)
         EXPECT_EQ(SplashForm->Label2->text(), QStringLiteral("\u00d6ffnen: Angebot"));
         EXPECT_EQ(field.text(), QString());
         // Once the window is made, the keys arrive in their order.
-        QTRY_COMPARE(field.text(), QStringLiteral("Xyz"));
+        QTRY_COMPARE_WITH_TIMEOUT(field.text(), QStringLiteral("Xyz"), kLoopHangMs);
     }
     SplashForm->hide();
 }

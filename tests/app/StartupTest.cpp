@@ -33,6 +33,7 @@
 #include "shell/main/SplashForm.h"
 #include "shell/main/Tulomain.h"
 #include "support/FreshProgramFolder.h"
+#include "support/LoopIdle.h"
 #include "support/ModalScript.h"
 #include "support/PdfText.h"
 #include "support/TempDir.h"
@@ -640,7 +641,7 @@ TEST_F(Startup, ClosingTheMainWindowEndsTheLoopWhateverElseIsShown)
         other.show();
         splashShown = SplashForm && SplashForm->isVisible();
         QTimer::singleShot(0, F_TuloMain, [] { F_TuloMain->close(); });
-        guard.start(20000);
+        guard.start(kLoopHangMs);
         return QApplication::exec();
     };
     ModalScript user({Login("Chef", "geheim")});

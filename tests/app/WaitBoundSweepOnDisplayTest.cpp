@@ -1,8 +1,9 @@
 // The program under a real window manager, held to its share of a core, while another workstation
 // keeps the client's database file for longer than the program waits: in each kind of main window
 // (a list, a master window, a document editor, a grid window, the monthly plan) each kind of input
-// (a click on a row, an arrow or page key, a word typed, a button, a window opened) freezes the
-// window no longer than the bound, shows one box, the program rests while the box is up, and
+// (a click on a row, an arrow or page key, a word typed, a button, a window opened) waits no
+// longer than the bound by the program's own clock, freezes the window no longer than that and
+// what a busy machine adds, shows one box, the program rests while the box is up, and
 // nothing of a refused word is stored. What each input did is written out.
 #include "NewInvoiceOnDisplay.h"
 #include "OtherWorkstationOnDisplay.h"
@@ -36,9 +37,8 @@ namespace wait_sweep
 namespace
 {
 
-// Longer than the bound (10 s) by what a window manager and a slow machine add to a freeze.
-constexpr long long kLongestFreezeMs = 10500;
-// A freeze this long waited out the bound (10 s), less what a slow machine takes from it.
+// Where the program tells no waits: a freeze this long waited out the bound (10 s), less what a
+// slow machine takes from it.
 constexpr long long kWaitedOutMs = 9000;
 // A box waits in its own loop: a tenth of a core at most while it is up (a loop that spins takes
 // all the share the program has).
@@ -474,13 +474,21 @@ TEST(WaitBoundSweepOnDisplay, EveryInputInEveryWindowWaitsAtMostTheBoundAndShows
             for (const auto& [mode, seconds] : WriterRounds(QStringLiteral("lock:20"))) {
                 ASSERT_TRUE(ShownWindows(run.display).contains(QString::number(window)));
                 Activate(run, window);
+                const QString home = run.folders.home.path();
+                const qsizetype toldBefore = ToldWaits(home).size();
                 const Figures f = Measure(run, window, input, mode, seconds);
                 WriteFigures(kind.name, input, mode, seconds, f);
+                // The bound is the program's, by its own clock; the freeze is the figure.
+                const std::optional<QList<qint64>> told = ToldWaitsSince(home, toldBefore);
+                if (told) {
+                    EXPECT_LE(told->size(), 1) << "one input waited out more than once";
+                    EachWithinTheBound(*told);
+                }
                 EXPECT_GE(f.longestMs, 0) << "no ping";
-                EXPECT_LE(f.longestMs, kLongestFreezeMs);
+                EXPECT_LE(f.longestMs, OtherWorkstationWaitMs + kAroundTheWaitMs);
                 EXPECT_LE(f.inAll, 1);
                 // A wait that ran its bound out is told, whatever the input.
-                if (f.longestMs >= kWaitedOutMs) {
+                if (told ? !told->isEmpty() : f.longestMs >= kWaitedOutMs) {
                     EXPECT_EQ(f.inAll, 1) << "waited out without a box";
                 }
                 // The first hold refuses what such an input reads or writes; a later one may find

@@ -1,5 +1,6 @@
 #include "core/startup/SingleInstance.h"
 
+#include "support/LoopIdle.h"
 #include "support/TempDir.h"
 
 #include <QCoreApplication>
@@ -34,7 +35,7 @@ TEST(SingleInstance, SecondCopyRefusedUntilFirstDies)
         QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SingleInstancePeer.*")});
     ASSERT_TRUE(peer.waitForStarted());
     while (!peer.readAllStandardOutput().contains("LOCKED"))
-        ASSERT_TRUE(peer.waitForReadyRead(10000));
+        ASSERT_TRUE(peer.waitForReadyRead(kLoopHangMs));
 
     SingleInstanceGuard second(dir.path());
     EXPECT_FALSE(second.acquire());

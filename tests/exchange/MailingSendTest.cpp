@@ -3,6 +3,7 @@
 #include "exchange/mail/MailSettings.h"
 #include "exchange/mail/Mailing.h"
 #include "masterdata/AdressToolsFixture.h"
+#include "support/LoopIdle.h"
 #include "support/MailServerFixture.h"
 
 #include <QJsonArray>
@@ -38,7 +39,7 @@ print(json.dumps(out))
     python.waitForStarted();
     python.write(content);
     python.closeWriteChannel();
-    python.waitForFinished(20000);
+    python.waitForFinished(kLoopHangMs);
     return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
 }
 

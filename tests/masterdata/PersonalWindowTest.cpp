@@ -398,7 +398,7 @@ TEST_F(PersonalWindowTest, TheCalendarGivesTheKeyboardBackToItsDateField)
         }});
         QTest::keyClick(edit, Qt::Key_K, Qt::AltModifier);
         EXPECT_EQ(pick.remaining(), 0);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &w; }, 10000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &w; }, kLoopHangMs))
             << (QApplication::activeWindow() ? qPrintable(QApplication::activeWindow()->objectName())
                                              : "none");
         EXPECT_EQ(QApplication::focusWidget(), edit);

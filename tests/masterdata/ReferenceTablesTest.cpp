@@ -8,6 +8,7 @@
 #include "printforms/frame/SimpleListReports.h"
 #include "shell/main/MenuRegistry.h"
 #include "support/ControlRoads.h"
+#include "support/LoopIdle.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -239,7 +240,7 @@ TEST_F(RefTableTest, TheNumberTypedAfterARefusedPostLandsInTheColumnTheBoxNamed)
     t->fieldByName(QStringLiteral("A_Text"))->setValue(QStringLiteral("Fensterreinigung"));
     grid->setFocus();
     QTest::keyClick(grid, Qt::Key_M, Qt::AltModifier);
-    QTRY_COMPARE(boxes->count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(boxes->count(), 1, kLoopHangMs);
     EXPECT_TRUE(boxes->texts().first().startsWith(QStringLiteral("Sie müssen eine Rubriknummer")));
     // The worker's next key comes once the box has gone: the events queued meanwhile have run.
     QCoreApplication::processEvents();

@@ -57,7 +57,7 @@ private:
         if (act_(modal)) {
             clock_.restart();
             loop_.clear();
-        } else if (clock_.elapsed() > 60000) {
+        } else if (clock_.elapsed() > kLoopHangMs) {
             stuck_ = true;
             clock_.restart();
             if (auto* dialog = qobject_cast<QDialog*>(modal))

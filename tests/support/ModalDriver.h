@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/LoopIdle.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -79,7 +81,7 @@ private:
             step.action(modal);
             return;
         }
-        if (clock_.elapsed() > 60000) {
+        if (clock_.elapsed() > kLoopHangMs) {
             ADD_FAILURE() << "window " << modal->objectName().toStdString() << " left open";
             clock_.restart();
             steps_.clear();

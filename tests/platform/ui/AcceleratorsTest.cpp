@@ -217,7 +217,7 @@ TEST(Accelerators, AReturnTypedRightAfterAButtonsLetterReachesTheDialogItOpened)
         ok->setDefault(true);
         QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
         // A dialog the Return did not reach is closed, and the test fails, instead of waiting forever.
-        QTimer::singleShot(5000, &dialog, &QDialog::reject);
+        QTimer::singleShot(kLoopHangMs, &dialog, &QDialog::reject);
         if (dialog.exec() == QDialog::Accepted)
             ++accepted;
     });
@@ -228,6 +228,6 @@ TEST(Accelerators, AReturnTypedRightAfterAButtonsLetterReachesTheDialogItOpened)
     QTimer::singleShot(
         0, [&] { QueueWindowKey(preview.windowHandle(), Qt::Key_Return, QStringLiteral("\r")); });
     QueueWindowKey(preview.windowHandle(), Qt::Key_D, QStringLiteral("d"), Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return accepted > 0; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return accepted > 0; }, kLoopHangMs));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }

@@ -87,7 +87,7 @@ void CloseUnanswered(QTimer& timer)
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
             box->close();
     });
-    timer.start(5000);
+    timer.start(kLoopHangMs);
 }
 
 // The program's box for the request, answered by `answer` once it is up; the answer the program
