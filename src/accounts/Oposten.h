@@ -23,7 +23,6 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
-class QProgressBar;
 class QPushButton;
 class QSplitter;
 class Table;
@@ -82,10 +81,6 @@ public:
     QPushButton* btnZahlListeSpeichern; // "Speichern"
     QPushButton* btnZahlListeDrucken; // "Drucken"
     QPushButton* btnZahlListeSchliessen; // "Schließen"
-    QFrame* PanelProgress;
-    QLabel* LabelProgress;
-    QProgressBar* ProgressBar;
-    QPushButton* btnAbbruch; // "Abbruch"
 
     Table* items() const;
     Table* TabZahlung() const { return payments_.get(); }
@@ -104,7 +99,6 @@ public:
     void CheckErledigtClick(bool settled);
     void btnSuchenClick();
     void sbtnAuslagClick();
-    void btnAbbruchClick();
     // The print groups; the form type picks the entry, preview the output.
     void PrintList(int formType, bool preview);
     void PrintRechnung(bool preview);
@@ -140,8 +134,8 @@ private:
     void FormActivate();
     void sorted(int column, const QString& field);
     void addPaymentListLine(const QString& line);
-    void runAuslagerung(TDateTime cutoff);
-    void showProgress(const QString& text);
+    // Counts, then moves what is settled up to the cut-off; false when a refusal ended the road.
+    bool runAuslagerung(TDateTime cutoff);
     Table* focusedTable() const;
     // The current item when there is one and the change right is held (else said), or null.
     Table* changeableItem();
@@ -163,7 +157,6 @@ private:
     bool activated_ = false;
     int storedLowerHeight_ = 0;
     bool paymentsFocused_ = false;
-    bool cancelled_ = false;
 };
 
 // The list's sort column; it outlives the window for the whole run (-1: none yet).

@@ -129,11 +129,9 @@ TDateTime ProposedOpostenCutoff(const QDate& today, TDateTime firstInvoiceDate)
     return firstInvoiceDate != NoDate && cutoff < firstInvoiceDate ? firstInvoiceDate : cutoff;
 }
 
-void ClearOpostenAuslagMarks(const std::function<void()>& paymentsNext)
+void ClearOpostenAuslagMarks()
 {
     AuslagSetAll(QStringLiteral("OpKopf.DB"), "R_Selected", false);
-    if (paymentsNext)
-        paymentsNext();
     AuslagSetAll(QStringLiteral("OPZahl.db"), "OZ_Selected", false);
 }
 

@@ -1,15 +1,23 @@
 #include "OpostenFixture.h"
+#include "accounts/Auslag.h"
 #include "accounts/AuslagMove.h"
 #include "accounts/OpenItemArchivePayments.h"
 #include "accounts/OpostenAuslagRules.h"
 #include "core/base/Money.h"
+#include "core/data/ArchiveMoveJournal.h"
 #include "core/rules/DataModuleRulesOpenItems.h"
 #include "core/startup/Hooks.h"
+#include "platform/db/locks/SessionRegistry.h"
 #include "shell/dialogs/DateRange.h"
+#include "support/DroppedSessions.h"
+#include "support/FaultyDisk.h"
 #include "support/ModalScript.h"
 
+#include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QTest>
 
 #include <functional>
 
@@ -217,7 +225,10 @@ TEST_F(OpostenAuslagTest, WindowMovesUpToTheCutoffAndDeletesTheMovedPayments)
               ++calls;
               EXPECT_EQ(headers, QStringLiteral("OpKopf.DB"));
               EXPECT_EQ(target, QStringLiteral("Rechkopf.DB"));
-              removeMarkedItems();
+              const AuslagRunResult r = RunAuslagerung(
+                  {headers, QStringLiteral("OpSatz.DB"), target, QStringLiteral("Rechsatz.DB")}, {},
+                  AuslagPrepared::marking());
+              EXPECT_EQ(r.moved, 1);
           };
     TF_Oposten& w = window();
     w.ApplyFilter(OPFilterSettled);
@@ -276,3 +287,132 @@ TEST_F(OpostenAuslagTest, NothingSettledUpToTheCutoffIsReported)
     EXPECT_EQ(boxes->last().text, QStringLiteral("Keine Einträge gefunden!"));
     EXPECT_EQ(w.filterKind(), OPFilterAll);
 }
+
+namespace
+{
+
+// "Auslagern" up to the end of February, where RG-1 alone is settled, through the real windows.
+class OpostenAuslagRefusedTest : public OpostenAuslagTest
+{
+protected:
+    void SetUp() override
+    {
+        InstallFaultyDisk();
+        OpostenAuslagTest::SetUp();
+        Table& company = *dm().TabFirmen;
+        company.first();
+        company.edit();
+        company.fieldByName(QStringLiteral("F_AutoSichernAblage"))->setAsBoolean(false);
+        company.post();
+        ASSERT_NO_THROW(SessionRegistry::instance().start(NetdirPath, QStringLiteral("Anna")));
+    }
+
+    // The cut-off, then "&Starten" of the move's window with `meanwhile` holding: the backup
+    // question is answered "Nein", and the move's window is closed when it is still there.
+    void moveWhile(
+        const std::function<std::shared_ptr<void>()>& meanwhile, const std::function<void()>& before = {})
+    {
+        TF_Oposten& w = window();
+        w.ApplyFilter(OPFilterSettled);
+        if (before)
+            before();
+        boxes->enqueue(MessageAnswer::No);
+        ModalScript script({CutoffStep("28.02.2026"), [&](QWidget* modal) {
+                                QPointer<TF_Auslag> form = qobject_cast<TF_Auslag*>(modal);
+                                ASSERT_NE(form, nullptr);
+                                const std::shared_ptr<void> held = meanwhile();
+                                form->btnStart->click();
+                                if (form && form->isVisible())
+                                    form->btnStart->click();
+                            }});
+        QTest::mouseClick(w.sbtnAuslag, Qt::LeftButton);
+        // Closed afterwards as its X and the menu's handler close it: nothing more is told.
+        w.close();
+        dm().TabOposten->close();
+        QApplication::processEvents();
+    }
+
+    // Nothing moved and no mark set; the question before the move aside, the one box names why. A
+    // copy the full drive kept from being taken back is named in the move's journal, which the
+    // next move or start completes.
+    void expectRefusedOnce(const QString& told)
+    {
+        expectOneBox(told);
+        expectNothingMarked();
+    }
+    void expectOneBox(const QString& told)
+    {
+        QStringList texts = boxes->texts();
+        texts.removeAll(QStringLiteral("Sie sollten vor der Datenübertragung eine Datensicherung vornehmen!\r"
+                                       "Möchten Sie jetzt die Daten sichern?"));
+        ASSERT_EQ(texts.size(), 1) << texts.join(u'|').toStdString();
+        EXPECT_TRUE(texts.first().contains(told)) << texts.first().toStdString();
+    }
+    void expectNothingMarked()
+    {
+        EXPECT_TRUE(item("RG-1", "R_ID").isValid());
+        EXPECT_FALSE(item("RG-1", "R_Selected").toBool());
+        EXPECT_EQ(paymentCount("RG-1"), 2);
+        for (const int id : {1, 2, 3, 4})
+            EXPECT_FALSE(paymentMarked(id)) << id;
+        if (archivedCount() > 0) {
+            EXPECT_TRUE(QFile::exists(ArchiveMoveJournalPath(MandantDataPath)));
+        }
+    }
+
+    static int archivedCount()
+    {
+        Table archived(MandantAblgPath, QStringLiteral("Rechkopf.DB"));
+        archived.open();
+        int n = 0;
+        for (archived.first(); !archived.eof(); archived.next())
+            n += archived.fieldByName(QStringLiteral("R_Nr"))->asString() == QLatin1String("RG-1");
+        return n;
+    }
+};
+
+TEST_F(OpostenAuslagRefusedTest, AFullDriveAtAnyStepOfTheMoveIsOneBoxAndLeavesNoMark)
+{
+    // The room grows until the move goes through, or until a copy is left to the journal (the
+    // next move then completes that one first): every step before is refused once on the way.
+    int refused = 0;
+    for (long long room = 0; room <= 1 << 20; room += 2048) {
+        SCOPED_TRACE(room);
+        boxes->clear();
+        moveWhile([room] { return std::make_shared<ScopedDriveRoom>(room); });
+        if (!item("RG-1", "R_ID").isValid()) {
+            EXPECT_EQ(paymentCount("RG-1"), 0) << "moved once the drive had room";
+            EXPECT_EQ(archivedCount(), 1);
+            break;
+        }
+        expectRefusedOnce(QStringLiteral("Datenauslagerung"));
+        ++refused;
+        if (HasFailure() || archivedCount() > 0)
+            break;
+    }
+    EXPECT_GT(refused, 0);
+}
+
+TEST_F(OpostenAuslagRefusedTest, ALostSessionIsOneBoxBeforeOrInTheMoveAndLeavesNoMark)
+{
+    for (const bool beforeClick : {true, false}) {
+        SCOPED_TRACE(beforeClick ? "lost before the click" : "lost at Starten");
+        if (beforeClick) {
+            moveWhile([] { return nullptr; }, [] { DropAllSessions(NetdirPath); });
+        } else {
+            moveWhile([] {
+                DropAllSessions(NetdirPath);
+                return nullptr;
+            });
+        }
+        expectOneBox(SessionLostText());
+        QApplication::processEvents();
+        // The rows are read as the next start reads them.
+        SessionRegistry::instance().stop();
+        expectNothingMarked();
+        boxes->clear();
+        ASSERT_NO_THROW(SessionRegistry::instance().start(NetdirPath, QStringLiteral("Anna")));
+    }
+}
+
+} // namespace

@@ -426,24 +426,21 @@ void TF_OpER::sbtnAuslagClick()
         return;
     }
     Table* t = payables();
-    QStringList left; // payables another workstation holds
-    if (!RunDbAction([&] { left = MarkPayablesForArchive(*t); }))
+    // The marks live only inside the move's transaction: a move refused as a whole leaves none,
+    // and what stays loses its mark before the move commits.
+    AuslagMarking marking{[t](const AuslagProgress&) { return MarkPayablesForArchive(*t); },
+        [t] { FinishPayablesArchive(*t); }};
+    // A refusal is told by the move's window; a lost session closed this one meanwhile.
+    if (!RunDbAction([&] {
+            {
+                const AuslagPrepared prepared(std::move(marking));
+                move(QStringLiteral("OERkopf.DB"), QStringLiteral("OERsatz.db"), QStringLiteral("ERkopf.DB"),
+                    QStringLiteral("ERsatz.db"));
+            }
+            t->refresh();
+            payments_->refresh();
+        }))
         return;
-    QString moveError;
-    try {
-        const AuslagPrepared prepared(left);
-        move(QStringLiteral("OERkopf.DB"), QStringLiteral("OERsatz.db"), QStringLiteral("ERkopf.DB"),
-            QStringLiteral("ERsatz.db"));
-    } catch (const std::exception& e) {
-        moveError = ExceptionText(e);
-    }
-    // The marks go and the moved payables' payments with them, also after an error of the move.
-    RunDbAction([&] {
-        FinishPayablesArchive(*t);
-        payments_->refresh();
-    });
-    if (!moveError.isEmpty())
-        ShowErrorBox(moveError);
     syncPayableControls();
     RefreshSalden(true);
 }
