@@ -745,13 +745,13 @@ void TF_Oposten::showBookedPayment()
 
 void TF_Oposten::RefreshSalden()
 {
-    // Hidden, the window counts when it is shown: a closed one reads nothing more (a lost
-    // session was told once already).
-    if (!isVisible())
-        return;
+    // Hidden, the window counts when it is shown: a closed one reads nothing more. Nor does one
+    // whose list a backup closed meanwhile.
     Table* t = items();
-    const int objekt = t->isActive() && !t->isEmpty() ? RowValue::Int(t, "R_ObjektNr") : 0;
-    const int kunde = t->isActive() && !t->isEmpty() ? RowValue::Int(t, "R_KundenNr") : 0;
+    if (!isVisible() || !t->isActive())
+        return;
+    const int objekt = !t->isEmpty() ? RowValue::Int(t, "R_ObjektNr") : 0;
+    const int kunde = !t->isEmpty() ? RowValue::Int(t, "R_KundenNr") : 0;
     if (objekt == shownObjekt_ && kunde == shownKunde_)
         return;
     RunDbAction([&] { showSalden(OPSalden(objekt, kunde)); });
@@ -889,6 +889,10 @@ void TF_Oposten::sbtnAuslagClick()
             QStringLiteral("Rechnungen sind vorhanden ab"))
         && !runAuslagerung(cutoff))
         return;
+    // The backups around the move close the tables; one that could not open them again (the
+    // session lost) has told why, and the list stays empty.
+    if (!t->isActive())
+        return;
     RunDbAction([&] {
         if (oldColumn >= 0)
             sortByField(GetGridColumnField(GridOposten, oldColumn, QString()));
@@ -929,8 +933,9 @@ bool TF_Oposten::runAuslagerung(TDateTime cutoff)
             AppHooks().accounts.StartAuslagerung(QStringLiteral("OpKopf.DB"), QStringLiteral("OpSatz.DB"),
                 QStringLiteral("Rechkopf.DB"), QStringLiteral("Rechsatz.DB"));
         }
-        items()->refresh();
-        payments_->refresh();
+        for (Table* shown : {items(), payments_.get()})
+            if (shown->isActive())
+                shown->refresh();
     });
 }
 

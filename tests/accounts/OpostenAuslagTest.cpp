@@ -5,6 +5,7 @@
 #include "accounts/OpostenAuslagRules.h"
 #include "core/base/Money.h"
 #include "core/data/ArchiveMoveJournal.h"
+#include "core/data/WorkTables.h"
 #include "core/rules/DataModuleRulesOpenItems.h"
 #include "core/startup/Hooks.h"
 #include "platform/db/locks/SessionRegistry.h"
@@ -395,12 +396,17 @@ TEST_F(OpostenAuslagRefusedTest, AFullDriveAtAnyStepOfTheMoveIsOneBoxAndLeavesNo
 
 TEST_F(OpostenAuslagRefusedTest, ALostSessionIsOneBoxBeforeOrInTheMoveAndLeavesNoMark)
 {
-    for (const bool beforeClick : {true, false}) {
-        SCOPED_TRACE(beforeClick ? "lost before the click" : "lost at Starten");
-        if (beforeClick) {
+    enum class Lost { BeforeTheClick, AtStarten, InTheBackupBeforeTheMove };
+    for (const Lost lost : {Lost::BeforeTheClick, Lost::AtStarten, Lost::InTheBackupBeforeTheMove}) {
+        SCOPED_TRACE(int(lost));
+        if (lost == Lost::BeforeTheClick) {
             moveWhile([] { return nullptr; }, [] { DropAllSessions(NetdirPath); });
         } else {
-            moveWhile([] {
+            // The backup before the move closes the working tables and, the session lost, cannot
+            // open them again.
+            moveWhile([lost] {
+                if (lost == Lost::InTheBackupBeforeTheMove)
+                    CloseWorkTables();
                 DropAllSessions(NetdirPath);
                 return nullptr;
             });

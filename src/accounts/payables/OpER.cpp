@@ -430,16 +430,19 @@ void TF_OpER::sbtnAuslagClick()
     // and what stays loses its mark before the move commits.
     AuslagMarking marking{[t](const AuslagProgress&) { return MarkPayablesForArchive(*t); },
         [t] { FinishPayablesArchive(*t); }};
-    // A refusal is told by the move's window; a lost session closed this one meanwhile.
+    // A refusal is told by the move's window. The backups around the move close the tables; one
+    // that could not open them again (the session lost) has told why, and the list stays empty.
     if (!RunDbAction([&] {
             {
                 const AuslagPrepared prepared(std::move(marking));
                 move(QStringLiteral("OERkopf.DB"), QStringLiteral("OERsatz.db"), QStringLiteral("ERkopf.DB"),
                     QStringLiteral("ERsatz.db"));
             }
-            t->refresh();
-            payments_->refresh();
-        }))
+            for (Table* shown : {t, payments_.get()})
+                if (shown->isActive())
+                    shown->refresh();
+        })
+        || !t->isActive())
         return;
     syncPayableControls();
     RefreshSalden(true);
