@@ -146,6 +146,11 @@ void TF_Auslag::btnStartClick()
         },
         AuslagPrepared::marking());
     QApplication::restoreOverrideCursor();
+    // Stopped while marking: nothing was moved, and there is nothing to tell.
+    if (result.cancelled) {
+        done(0);
+        return;
+    }
     done_ = true;
     btnStart->setEnabled(true);
     btnCancel->hide();

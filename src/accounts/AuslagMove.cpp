@@ -142,8 +142,14 @@ AuslagRunResult RunAuslagerung(
         // workstation moved meanwhile is gone and is not archived twice.
         Transaction workTx(work);
         // A run that returns before its commit takes these marks back with everything else.
-        if (marking.mark)
-            result.left = marking.mark(progress);
+        if (marking.mark) {
+            const std::optional<QStringList> left = marking.mark(progress);
+            if (!left) {
+                result.cancelled = true;
+                return result;
+            }
+            result.left = *left;
+        }
         Table sourceHeaders(kTuloDB, names.sourceHeaders);
         sourceHeaders.open();
         Table sourceLines(kTuloDB, names.sourceLines);

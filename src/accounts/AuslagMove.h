@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // The four tables of a move into the archive: headers and lines in the working database, headers
 // and lines in the archive database.
@@ -24,6 +25,8 @@ struct AuslagRunResult {
     QStringList left;
     // Set when the run as a whole failed; then nothing was moved.
     QString error;
+    // The user stopped the marking: nothing was marked or moved.
+    bool cancelled = false;
 };
 
 // position of total, called after each marked document.
@@ -38,10 +41,11 @@ using AuslagStays = std::function<QString(const Table& header)>;
 
 // A caller's marks of what to move, set and taken back inside the move's working transaction, so
 // that a run refused as a whole (a full drive, a lost session) leaves none: `mark` marks the
-// documents (with the run's progress) and returns those it left where they are (R_Nr: why);
+// documents (with the run's progress) and returns those it left where they are (R_Nr: why), or
+// nothing when the user stopped it (the run then ends and takes back what was marked);
 // `finish` takes back the marks of what stayed and removes what left with the moved documents.
 struct AuslagMarking {
-    std::function<QStringList(const AuslagProgress& progress)> mark;
+    std::function<std::optional<QStringList>(const AuslagProgress& progress)> mark;
     std::function<void()> finish;
 };
 

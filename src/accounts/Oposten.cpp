@@ -62,6 +62,7 @@
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QShortcut>
@@ -345,6 +346,20 @@ TF_Oposten::TF_Oposten(QWidget* parent)
     connect(btnZahlListeSpeichern, &QPushButton::clicked, this, &TF_Oposten::btnZahlListeSpeichernClick);
     connect(btnZahlListeDrucken, &QPushButton::clicked, this, &TF_Oposten::btnZahlListeDruckenClick);
     connect(btnZahlListeSchliessen, &QPushButton::clicked, this, &TF_Oposten::btnZahlListeSchliessenClick);
+
+    PanelProgress = OpostenPanel("PanelProgress", this);
+    // A window of its own: while it shows, "Abbruch" alone takes input, above the move's window too.
+    PanelProgress->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    PanelProgress->setWindowModality(Qt::ApplicationModal);
+    auto* progressLayout = new QVBoxLayout(PanelProgress);
+    LabelProgress = NewNamed<QLabel>("LabelProgress", PanelProgress);
+    ProgressBar = NewNamed<QProgressBar>("ProgressBar", PanelProgress);
+    btnAbbruch = OpenItemButton(QStringLiteral("Abbruch"), "btnAbbruch", PanelProgress);
+    progressLayout->addWidget(LabelProgress);
+    progressLayout->addWidget(ProgressBar);
+    progressLayout->addWidget(btnAbbruch, 0, Qt::AlignHCenter);
+    PanelProgress->hide();
+    connect(btnAbbruch, &QPushButton::clicked, this, &TF_Oposten::btnAbbruchClick);
 
     search_ = new GridSearch(EditSearch, GridSearch::ListKeys, this);
     search_->setGrid(GridOposten);
@@ -911,22 +926,16 @@ bool TF_Oposten::runAuslagerung(TDateTime cutoff)
         ShowErrorBox(QStringLiteral("Keine Einträge gefunden!"));
         return true;
     }
-    // The marks live only inside the move's transaction: a move refused as a whole leaves none,
-    // and what stays loses its mark before the move commits.
-    AuslagMarking marking{[cutoff](const AuslagProgress& progress) {
-                              ClearOpostenAuslagMarks();
-                              QStringList left; // items another workstation holds
-                              MarkOpostenForAuslagerung(
-                                  cutoff,
-                                  [&progress](int position, int total) {
-                                      if (progress)
-                                          progress(position, total);
-                                      return true;
-                                  },
-                                  &left);
-                              return left;
-                          },
-        [cutoff] { FinishOpostenAuslagerung(cutoff); }};
+    // The marks live only inside the move's transaction: a move refused as a whole or stopped by
+    // "Abbruch" leaves none, and what stays loses its mark before the move commits.
+    AuslagMarking marking{[this, cutoff](const AuslagProgress&) { return markForAuslagerung(cutoff); },
+        [this, cutoff] {
+            const auto hide = qScopeGuard([this] { PanelProgress->hide(); });
+            if (CountSettledOpostenUpTo(cutoff) > 0)
+                showProgress(
+                    QStringLiteral("Nicht übertragene Sätze werden wieder hergestellt.\rBitte warten..."));
+            FinishOpostenAuslagerung(cutoff);
+        }};
     return RunDbAction([&] {
         {
             const AuslagPrepared prepared(std::move(marking));
@@ -937,6 +946,45 @@ bool TF_Oposten::runAuslagerung(TDateTime cutoff)
             if (shown->isActive())
                 shown->refresh();
     });
+}
+
+std::optional<QStringList> TF_Oposten::markForAuslagerung(TDateTime cutoff)
+{
+    const auto hide = qScopeGuard([this] { PanelProgress->hide(); });
+    cancelled_ = false;
+    ProgressBar->setValue(0);
+    showProgress(QStringLiteral("OP-Datei wird vorbereitet."));
+    ClearOpostenAuslagMarks([this] { showProgress(QStringLiteral("Zahlungsdatei wird vorbereitet.")); });
+    showProgress(QStringLiteral("Auszulagernde Rechnungen werden markiert.\rBitte warten..."));
+    QStringList left; // items another workstation holds
+    const bool complete = MarkOpostenForAuslagerung(
+        cutoff,
+        [this](int position, int total) {
+            ProgressBar->setMaximum(total);
+            ProgressBar->setValue(position);
+            QCoreApplication::processEvents();
+            return !cancelled_;
+        },
+        &left);
+    if (!complete)
+        return std::nullopt;
+    return left;
+}
+
+void TF_Oposten::showProgress(const QString& text)
+{
+    LabelProgress->setText(QString(text).replace(u'\r', u'\n'));
+    PanelProgress->setGeometry(
+        QRect(mapToGlobal(QPoint(width() / 2 - 200, height() / 2 - 60)), QSize(400, 120)));
+    PanelProgress->show();
+    PanelProgress->raise();
+    QCoreApplication::processEvents();
+}
+
+void TF_Oposten::btnAbbruchClick()
+{
+    cancelled_ = true;
+    LabelProgress->setText(QStringLiteral("Funktion wird abgebrochen.\nBitte warten..."));
 }
 
 void TF_Oposten::PrintList(int formType, bool preview)

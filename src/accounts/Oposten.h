@@ -8,8 +8,10 @@
 #include <QDialog>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class DataSource;
 class DbGrid;
@@ -23,6 +25,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QSplitter;
 class Table;
@@ -81,6 +84,12 @@ public:
     QPushButton* btnZahlListeSpeichern; // "Speichern"
     QPushButton* btnZahlListeDrucken; // "Drucken"
     QPushButton* btnZahlListeSchliessen; // "Schließen"
+    // Shown while "Auslagern" marks and restores; a window of its own over this one's middle that
+    // alone takes input meanwhile, also above the move's window.
+    QFrame* PanelProgress;
+    QLabel* LabelProgress;
+    QProgressBar* ProgressBar;
+    QPushButton* btnAbbruch; // "Abbruch"
 
     Table* items() const;
     Table* TabZahlung() const { return payments_.get(); }
@@ -99,6 +108,7 @@ public:
     void CheckErledigtClick(bool settled);
     void btnSuchenClick();
     void sbtnAuslagClick();
+    void btnAbbruchClick();
     // The print groups; the form type picks the entry, preview the output.
     void PrintList(int formType, bool preview);
     void PrintRechnung(bool preview);
@@ -136,6 +146,10 @@ private:
     void addPaymentListLine(const QString& line);
     // Counts, then moves what is settled up to the cut-off; false when a refusal ended the road.
     bool runAuslagerung(TDateTime cutoff);
+    // The marks of the move inside its transaction, under the panel; nothing when "Abbruch" ended
+    // the walk.
+    std::optional<QStringList> markForAuslagerung(TDateTime cutoff);
+    void showProgress(const QString& text);
     Table* focusedTable() const;
     // The current item when there is one and the change right is held (else said), or null.
     Table* changeableItem();
@@ -157,6 +171,7 @@ private:
     bool activated_ = false;
     int storedLowerHeight_ = 0;
     bool paymentsFocused_ = false;
+    bool cancelled_ = false;
 };
 
 // The list's sort column; it outlives the window for the whole run (-1: none yet).

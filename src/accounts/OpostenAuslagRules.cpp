@@ -129,9 +129,11 @@ TDateTime ProposedOpostenCutoff(const QDate& today, TDateTime firstInvoiceDate)
     return firstInvoiceDate != NoDate && cutoff < firstInvoiceDate ? firstInvoiceDate : cutoff;
 }
 
-void ClearOpostenAuslagMarks()
+void ClearOpostenAuslagMarks(const std::function<void()>& paymentsNext)
 {
     AuslagSetAll(QStringLiteral("OpKopf.DB"), "R_Selected", false);
+    if (paymentsNext)
+        paymentsNext();
     AuslagSetAll(QStringLiteral("OPZahl.db"), "OZ_Selected", false);
 }
 

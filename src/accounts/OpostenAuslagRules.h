@@ -18,8 +18,8 @@ class Table;
 // oldest invoice date of the view.
 TDateTime ProposedOpostenCutoff(const QDate& today, TDateTime firstInvoiceDate);
 
-// R_Selected off in every open item, then OZ_Selected off in every payment.
-void ClearOpostenAuslagMarks();
+// R_Selected off in every open item, then (after paymentsNext) OZ_Selected off in every payment.
+void ClearOpostenAuslagMarks(const std::function<void()>& paymentsNext = {});
 
 // The number of settled open items dated up to the cut-off (an empty date counts as the oldest).
 int CountSettledOpostenUpTo(TDateTime cutoff);

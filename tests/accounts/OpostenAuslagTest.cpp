@@ -13,12 +13,17 @@
 #include "support/DroppedSessions.h"
 #include "support/FaultyDisk.h"
 #include "support/ModalScript.h"
+#include "support/WindowClicks.h"
 
 #include <QFile>
+#include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 
@@ -293,7 +298,7 @@ namespace
 {
 
 // "Auslagern" up to the end of February, where RG-1 alone is settled, through the real windows.
-class OpostenAuslagRefusedTest : public OpostenAuslagTest
+class OpostenAuslagRoadTest : public OpostenAuslagTest
 {
 protected:
     void SetUp() override
@@ -372,6 +377,8 @@ protected:
     }
 };
 
+using OpostenAuslagRefusedTest = OpostenAuslagRoadTest;
+
 TEST_F(OpostenAuslagRefusedTest, AFullDriveAtAnyStepOfTheMoveIsOneBoxAndLeavesNoMark)
 {
     // The room grows until the move goes through, or until a copy is left to the journal (the
@@ -418,6 +425,88 @@ TEST_F(OpostenAuslagRefusedTest, ALostSessionIsOneBoxBeforeOrInTheMoveAndLeavesN
         expectNothingMarked();
         boxes->clear();
         ASSERT_NO_THROW(SessionRegistry::instance().start(NetdirPath, QStringLiteral("Anna")));
+    }
+}
+
+// "&Starten" clicked: the open items' panel tells each step of the marking over the move's window,
+// its bar counting the items. "Abbruch", clicked through the window system as a worker's click
+// comes, ends the road before the move: the move's window closes without a word and nothing is
+// marked, moved or deleted; left alone the walk marks and RG-1 moves.
+TEST_F(OpostenAuslagRoadTest, ThePanelTellsTheMarkingAndAbbruchEndsTheRoadBeforeTheMove)
+{
+    for (const bool abbruch : {true, false}) {
+        SCOPED_TRACE(abbruch ? "Abbruch" : "to the end");
+        boxes->clear();
+        TF_Oposten& w = window();
+        w.ApplyFilter(OPFilterSettled);
+        auto* panel = w.findChild<QFrame*>(QStringLiteral("PanelProgress"));
+        auto* label = w.findChild<QLabel*>(QStringLiteral("LabelProgress"));
+        auto* bar = w.findChild<QProgressBar*>(QStringLiteral("ProgressBar"));
+        auto* button = w.findChild<QPushButton*>(QStringLiteral("btnAbbruch"));
+        ASSERT_TRUE(panel && label && bar && button);
+        QStringList shown; // the panel's texts, as they changed
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (panel->isVisible() && (shown.isEmpty() || shown.last() != label->text()))
+                shown << label->text();
+        });
+        watch.start(0);
+        int maximum = 0;
+        QString afterClick;
+        QObject::connect(bar, &QProgressBar::valueChanged, &watch, [&](int value) {
+            maximum = bar->maximum();
+            if (!abbruch || value != 1)
+                return;
+            ClickThroughWindow(button, button->rect().center());
+            afterClick = label->text();
+        });
+        bool moveClosed = false;
+        // No backup before, nor after the end notice of a move that went through.
+        boxes->enqueue(MessageAnswer::No);
+        if (!abbruch)
+            boxes->enqueue({MessageAnswer::Ok, MessageAnswer::No});
+        {
+            ModalScript script({CutoffStep("28.02.2026"), [&](QWidget* modal) {
+                                    QPointer<TF_Auslag> form = qobject_cast<TF_Auslag*>(modal);
+                                    ASSERT_NE(form, nullptr);
+                                    QTest::mouseClick(form->btnStart, Qt::LeftButton);
+                                    moveClosed = !form || !form->isVisible();
+                                    if (!moveClosed)
+                                        QTest::mouseClick(form->btnStart, Qt::LeftButton);
+                                }});
+            QTest::mouseClick(w.sbtnAuslag, Qt::LeftButton);
+            EXPECT_EQ(script.remaining(), 0);
+        }
+        EXPECT_EQ(shown.mid(0, 3),
+            (QStringList{QStringLiteral("OP-Datei wird vorbereitet."),
+                QStringLiteral("Zahlungsdatei wird vorbereitet."),
+                QStringLiteral("Auszulagernde Rechnungen werden markiert.\nBitte warten...")}));
+        EXPECT_EQ(maximum, 3) << "the bar counts the rows";
+        EXPECT_FALSE(panel->isVisible());
+        EXPECT_EQ(w.filterKind(), OPFilterAll);
+        QStringList told = boxes->texts();
+        told.removeAll(QStringLiteral("Sie sollten vor der Datenübertragung eine Datensicherung vornehmen!\r"
+                                      "Möchten Sie jetzt die Daten sichern?"));
+        told.removeAll(QStringLiteral("Sie sollten nach der Datenübertragung eine Datensicherung vornehmen!\r"
+                                      "Möchten Sie jetzt die Daten sichern?"));
+        if (abbruch) {
+            EXPECT_EQ(afterClick, QStringLiteral("Funktion wird abgebrochen.\nBitte warten..."));
+            EXPECT_TRUE(moveClosed);
+            EXPECT_TRUE(told.isEmpty()) << told.join(u'|').toStdString();
+            EXPECT_TRUE(item("RG-1", "R_ID").isValid());
+            EXPECT_TRUE(item("RG-1", "R_Memo").toString().isEmpty());
+            EXPECT_FALSE(item("RG-1", "R_Selected").toBool());
+            EXPECT_EQ(paymentCount("RG-1"), 2);
+            for (const int id : {1, 2, 3, 4})
+                EXPECT_FALSE(paymentMarked(id)) << id;
+            EXPECT_EQ(archivedCount(), 0);
+        } else {
+            EXPECT_EQ(told, QStringList{QStringLiteral("Datenauslagerung beendet.")});
+            EXPECT_FALSE(item("RG-1", "R_ID").isValid());
+            EXPECT_EQ(paymentCount("RG-1"), 0);
+            EXPECT_EQ(archivedCount(), 1);
+        }
+        w.close();
     }
 }
 
