@@ -55,27 +55,27 @@ void ReportAuslagFailures(const AuslagRunResult& result)
         QStringLiteral("Folgende Belege wurden nicht ausgelagert:\r") + shown.join(QLatin1Char('\r')));
 }
 
-QStringList& PreparedLeft()
+AuslagMarking& PreparedMarking()
 {
-    static QStringList left;
-    return left;
+    static AuslagMarking marking;
+    return marking;
 }
 
 } // namespace
 
-AuslagPrepared::AuslagPrepared(const QStringList& left)
-    : previousLeft_(std::exchange(PreparedLeft(), left))
+AuslagPrepared::AuslagPrepared(AuslagMarking marking)
+    : previous_(std::exchange(PreparedMarking(), std::move(marking)))
 {
 }
 
 AuslagPrepared::~AuslagPrepared()
 {
-    PreparedLeft() = std::move(previousLeft_);
+    PreparedMarking() = std::move(previous_);
 }
 
-QStringList AuslagPrepared::left()
+const AuslagMarking& AuslagPrepared::marking()
 {
-    return PreparedLeft();
+    return PreparedMarking();
 }
 
 QString AuslagEndNotice(const QStringList& left)
@@ -137,12 +137,20 @@ void TF_Auslag::btnStartClick()
     btnStart->setEnabled(false);
     btnCancel->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const AuslagRunResult result = RunAuslagerung(names_, [this](int position, int total) {
-        ProgressBar1->setRange(0, total);
-        ProgressBar1->setValue(position);
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    });
+    const AuslagRunResult result = RunAuslagerung(
+        names_,
+        [this](int position, int total) {
+            ProgressBar1->setRange(0, total);
+            ProgressBar1->setValue(position);
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        },
+        AuslagPrepared::marking());
     QApplication::restoreOverrideCursor();
+    // Stopped while marking: nothing was moved, and there is nothing to tell.
+    if (result.cancelled) {
+        done(0);
+        return;
+    }
     done_ = true;
     btnStart->setEnabled(true);
     btnCancel->hide();
@@ -150,7 +158,7 @@ void TF_Auslag::btnStartClick()
     // A run that failed as a whole moved nothing: its error is the one box.
     if (!result.error.isEmpty())
         return;
-    ShowNoticeBox(AuslagEndNotice(AuslagPrepared::left() + result.left));
+    ShowNoticeBox(AuslagEndNotice(result.left));
     OfferAuslagBackup("nach");
 }
 

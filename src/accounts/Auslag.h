@@ -30,21 +30,20 @@ private:
     bool done_ = false;
 };
 
-// What the preparation of a move hands to the moves started meanwhile: the documents it left
-// where they were because another workstation holds them (as AuslagRunResult::left), told in the
-// end notice.
+// What a caller hands to the moves started meanwhile: the marking they run inside their working
+// transaction (AuslagMarking); the documents it leaves where they are are told in the end notice.
 class AuslagPrepared
 {
 public:
-    explicit AuslagPrepared(const QStringList& left);
+    explicit AuslagPrepared(AuslagMarking marking);
     ~AuslagPrepared();
     AuslagPrepared(const AuslagPrepared&) = delete;
     AuslagPrepared& operator=(const AuslagPrepared&) = delete;
 
-    static QStringList left();
+    static const AuslagMarking& marking();
 
 private:
-    QStringList previousLeft_;
+    AuslagMarking previous_;
 };
 
 // "Datenauslagerung beendet.", and what was left where it was and why.

@@ -123,7 +123,8 @@ private:
 
 } // namespace
 
-AuslagRunResult RunAuslagerung(const AuslagTableNames& names, const AuslagProgress& progress)
+AuslagRunResult RunAuslagerung(
+    const AuslagTableNames& names, const AuslagProgress& progress, const AuslagMarking& marking)
 {
     AuslagRunResult result;
     const AuslagStays stays = AuslagStaysOf(names.sourceHeaders);
@@ -140,6 +141,15 @@ AuslagRunResult RunAuslagerung(const AuslagTableNames& names, const AuslagProgre
         // sources are opened inside it, so their marks are read as stored: a document another
         // workstation moved meanwhile is gone and is not archived twice.
         Transaction workTx(work);
+        // A run that returns before its commit takes these marks back with everything else.
+        if (marking.mark) {
+            const std::optional<QStringList> left = marking.mark(progress);
+            if (!left) {
+                result.cancelled = true;
+                return result;
+            }
+            result.left = *left;
+        }
         Table sourceHeaders(kTuloDB, names.sourceHeaders);
         sourceHeaders.open();
         Table sourceLines(kTuloDB, names.sourceLines);
@@ -216,6 +226,8 @@ AuslagRunResult RunAuslagerung(const AuslagTableNames& names, const AuslagProgre
         try {
             DeleteDocumentsById(kTuloDB, names.sourceHeaders, names.sourceLines, sources);
             PassInterruptionPoint("auslag-deleting");
+            if (marking.finish)
+                marking.finish();
             workTx.commit();
         } catch (const std::exception& e) {
             // The sources stay: their copies go again, so that every document is in one place.

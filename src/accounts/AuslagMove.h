@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // The four tables of a move into the archive: headers and lines in the working database, headers
 // and lines in the archive database.
@@ -24,6 +25,8 @@ struct AuslagRunResult {
     QStringList left;
     // Set when the run as a whole failed; then nothing was moved.
     QString error;
+    // The user stopped the marking: nothing was marked or moved.
+    bool cancelled = false;
 };
 
 // position of total, called after each marked document.
@@ -36,6 +39,16 @@ class Table;
 // item entered since it was marked, say). A document that stays is named in `left`.
 using AuslagStays = std::function<QString(const Table& header)>;
 
+// A caller's marks of what to move, set and taken back inside the move's working transaction, so
+// that a run refused as a whole (a full drive, a lost session) leaves none: `mark` marks the
+// documents (with the run's progress) and returns those it left where they are (R_Nr: why), or
+// nothing when the user stopped it (the run then ends and takes back what was marked);
+// `finish` takes back the marks of what stayed and removes what left with the moved documents.
+struct AuslagMarking {
+    std::function<std::optional<QStringList>(const AuslagProgress& progress)> mark;
+    std::function<void()> finish;
+};
+
 // Moves every header marked R_Selected with its lines from the working database into the archive:
 // new R_ID/S_ID there, S_Ref pointing to the new header, every other non-empty field copied by
 // name; then deletes the sources. A document whose copy fails stays where it was with its mark,
@@ -43,4 +56,6 @@ using AuslagStays = std::function<QString(const Table& header)>;
 // check (AuslagStaysOf), which every move of that kind applies.
 // An interruption at any point leaves every document in one place once the next start has read
 // the move's journal (ArchiveMoveJournal).
-AuslagRunResult RunAuslagerung(const AuslagTableNames& names, const AuslagProgress& progress = {});
+// With a marking, the marks are set first and taken back last, in the same transaction.
+AuslagRunResult RunAuslagerung(
+    const AuslagTableNames& names, const AuslagProgress& progress = {}, const AuslagMarking& marking = {});

@@ -348,6 +348,9 @@ TF_Oposten::TF_Oposten(QWidget* parent)
     connect(btnZahlListeSchliessen, &QPushButton::clicked, this, &TF_Oposten::btnZahlListeSchliessenClick);
 
     PanelProgress = OpostenPanel("PanelProgress", this);
+    // A window of its own: while it shows, "Abbruch" alone takes input, above the move's window too.
+    PanelProgress->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    PanelProgress->setWindowModality(Qt::ApplicationModal);
     auto* progressLayout = new QVBoxLayout(PanelProgress);
     LabelProgress = NewNamed<QLabel>("LabelProgress", PanelProgress);
     ProgressBar = NewNamed<QProgressBar>("ProgressBar", PanelProgress);
@@ -757,9 +760,13 @@ void TF_Oposten::showBookedPayment()
 
 void TF_Oposten::RefreshSalden()
 {
+    // Hidden, the window counts when it is shown: a closed one reads nothing more. Nor does one
+    // whose list a backup closed meanwhile.
     Table* t = items();
-    const int objekt = t->isActive() && !t->isEmpty() ? RowValue::Int(t, "R_ObjektNr") : 0;
-    const int kunde = t->isActive() && !t->isEmpty() ? RowValue::Int(t, "R_KundenNr") : 0;
+    if (!isVisible() || !t->isActive())
+        return;
+    const int objekt = !t->isEmpty() ? RowValue::Int(t, "R_ObjektNr") : 0;
+    const int kunde = !t->isEmpty() ? RowValue::Int(t, "R_KundenNr") : 0;
     if (objekt == shownObjekt_ && kunde == shownKunde_)
         return;
     RunDbAction([&] { showSalden(OPSalden(objekt, kunde)); });
@@ -883,92 +890,95 @@ void TF_Oposten::sbtnAuslagClick()
         return;
     const int oldColumn = sortColumn();
     TDateTime first = NoDate;
-    RunDbAction([&] {
-        sortByField(QStringLiteral("R_DatumDruck"));
-        t->first();
-        if (!t->isEmpty() && !RowValue::IsNull(*t, "R_DatumDruck"))
-            first = DateValueFromDate(RowValue::Date(t, "R_DatumDruck"));
-    });
+    // A refusal here is its one box: the road goes no further (a lost session closed the window).
+    if (!RunDbAction([&] {
+            sortByField(QStringLiteral("R_DatumDruck"));
+            t->first();
+            if (!t->isEmpty() && !RowValue::IsNull(*t, "R_DatumDruck"))
+                first = DateValueFromDate(RowValue::Date(t, "R_DatumDruck"));
+        }))
+        return;
     TDateTime cutoff = ProposedOpostenCutoff(QDate::currentDate(), first);
     if (AskGrenzdatum(cutoff, x() + 542, y() + 376, first,
             QStringLiteral("Rechnungen auslagern bis einschließlich"),
-            QStringLiteral("Rechnungen sind vorhanden ab")))
-        runAuslagerung(cutoff);
-    PanelProgress->hide();
-    if (oldColumn >= 0)
-        RunDbAction([&] { sortByField(GetGridColumnField(GridOposten, oldColumn, QString())); });
+            QStringLiteral("Rechnungen sind vorhanden ab"))
+        && !runAuslagerung(cutoff))
+        return;
+    // The backups around the move close the tables; one that could not open them again (the
+    // session lost) has told why, and the list stays empty.
+    if (!t->isActive())
+        return;
+    RunDbAction([&] {
+        if (oldColumn >= 0)
+            sortByField(GetGridColumnField(GridOposten, oldColumn, QString()));
+    });
     cbSelectRgState->setCurrentIndex(0);
     ApplyFilter(OPFilterAll);
     GridOposten->setFocus();
 }
 
+bool TF_Oposten::runAuslagerung(TDateTime cutoff)
+{
+    int settled = 0;
+    if (!RunDbAction([&] { settled = CountSettledOpostenUpTo(cutoff); }))
+        return false;
+    if (settled == 0) {
+        ShowErrorBox(QStringLiteral("Keine Einträge gefunden!"));
+        return true;
+    }
+    // The marks live only inside the move's transaction: a move refused as a whole or stopped by
+    // "Abbruch" leaves none, and what stays loses its mark before the move commits.
+    AuslagMarking marking{[this, cutoff](const AuslagProgress&) { return markForAuslagerung(cutoff); },
+        [this, cutoff] {
+            const auto hide = qScopeGuard([this] { PanelProgress->hide(); });
+            if (CountSettledOpostenUpTo(cutoff) > 0)
+                showProgress(
+                    QStringLiteral("Nicht übertragene Sätze werden wieder hergestellt.\rBitte warten..."));
+            FinishOpostenAuslagerung(cutoff);
+        }};
+    return RunDbAction([&] {
+        {
+            const AuslagPrepared prepared(std::move(marking));
+            AppHooks().accounts.StartAuslagerung(QStringLiteral("OpKopf.DB"), QStringLiteral("OpSatz.DB"),
+                QStringLiteral("Rechkopf.DB"), QStringLiteral("Rechsatz.DB"));
+        }
+        for (Table* shown : {items(), payments_.get()})
+            if (shown->isActive())
+                shown->refresh();
+    });
+}
+
+std::optional<QStringList> TF_Oposten::markForAuslagerung(TDateTime cutoff)
+{
+    const auto hide = qScopeGuard([this] { PanelProgress->hide(); });
+    cancelled_ = false;
+    ProgressBar->setValue(0);
+    showProgress(QStringLiteral("OP-Datei wird vorbereitet."));
+    ClearOpostenAuslagMarks([this] { showProgress(QStringLiteral("Zahlungsdatei wird vorbereitet.")); });
+    showProgress(QStringLiteral("Auszulagernde Rechnungen werden markiert.\rBitte warten..."));
+    QStringList left; // items another workstation holds
+    const bool complete = MarkOpostenForAuslagerung(
+        cutoff,
+        [this](int position, int total) {
+            ProgressBar->setMaximum(total);
+            ProgressBar->setValue(position);
+            QCoreApplication::processEvents();
+            return !cancelled_;
+        },
+        &left);
+    if (!complete)
+        return std::nullopt;
+    return left;
+}
+
 void TF_Oposten::showProgress(const QString& text)
 {
     LabelProgress->setText(QString(text).replace(u'\r', u'\n'));
-    PanelProgress->setGeometry(width() / 2 - 200, height() / 2 - 60, 400, 120);
+    PanelProgress->setGeometry(
+        QRect(mapToGlobal(QPoint(width() / 2 - 200, height() / 2 - 60)), QSize(400, 120)));
     PanelProgress->show();
     PanelProgress->raise();
     QCoreApplication::processEvents();
-}
-
-void TF_Oposten::runAuslagerung(TDateTime cutoff)
-{
-    // While the marks are written only "Abbruch" takes input: the walk lets events through.
-    QList<QWidget*> locked;
-    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (child != PanelProgress && child->isEnabled()) {
-            child->setEnabled(false);
-            locked << child;
-        }
-    const auto unlock = qScopeGuard([&locked] {
-        for (QWidget* child : locked)
-            child->setEnabled(true);
-    });
-    cancelled_ = false;
-    bool complete = false;
-    QStringList left; // items another workstation holds
-    const bool prepared = RunDbAction([&] {
-        showProgress(QStringLiteral("OP-Datei wird vorbereitet."));
-        ClearOpostenAuslagMarks([this] { showProgress(QStringLiteral("Zahlungsdatei wird vorbereitet.")); });
-        if (CountSettledOpostenUpTo(cutoff) == 0) {
-            PanelProgress->hide();
-            ShowErrorBox(QStringLiteral("Keine Einträge gefunden!"));
-            return;
-        }
-        showProgress(QStringLiteral("Auszulagernde Rechnungen werden markiert.\rBitte warten..."));
-        complete = MarkOpostenForAuslagerung(
-            cutoff,
-            [this](int position, int total) {
-                ProgressBar->setMaximum(total);
-                ProgressBar->setValue(position);
-                QCoreApplication::processEvents();
-                return !cancelled_;
-            },
-            &left);
-    });
-    PanelProgress->hide();
-    if (!prepared || !complete)
-        return;
-    // Whatever the move did, the marks of what stayed are taken back and the payments of what left
-    // are deleted, before an error reaches the user.
-    const auto finish = [this, cutoff] {
-        items()->refresh();
-        showProgress(QStringLiteral("Nicht übertragene Sätze werden wieder hergestellt.\rBitte warten..."));
-        FinishOpostenAuslagerung(cutoff);
-        payments_->refresh();
-        PanelProgress->hide();
-    };
-    RunDbAction([&] {
-        try {
-            const AuslagPrepared prepared(left);
-            AppHooks().accounts.StartAuslagerung(QStringLiteral("OpKopf.DB"), QStringLiteral("OpSatz.DB"),
-                QStringLiteral("Rechkopf.DB"), QStringLiteral("Rechsatz.DB"));
-        } catch (...) {
-            finish();
-            throw;
-        }
-        finish();
-    });
 }
 
 void TF_Oposten::btnAbbruchClick()

@@ -8,8 +8,10 @@
 #include <QDialog>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class DataSource;
 class DbGrid;
@@ -82,6 +84,8 @@ public:
     QPushButton* btnZahlListeSpeichern; // "Speichern"
     QPushButton* btnZahlListeDrucken; // "Drucken"
     QPushButton* btnZahlListeSchliessen; // "Schließen"
+    // Shown while "Auslagern" marks and restores; a window of its own over this one's middle that
+    // alone takes input meanwhile, also above the move's window.
     QFrame* PanelProgress;
     QLabel* LabelProgress;
     QProgressBar* ProgressBar;
@@ -140,7 +144,11 @@ private:
     void FormActivate();
     void sorted(int column, const QString& field);
     void addPaymentListLine(const QString& line);
-    void runAuslagerung(TDateTime cutoff);
+    // Counts, then moves what is settled up to the cut-off; false when a refusal ended the road.
+    bool runAuslagerung(TDateTime cutoff);
+    // The marks of the move inside its transaction, under the panel; nothing when "Abbruch" ended
+    // the walk.
+    std::optional<QStringList> markForAuslagerung(TDateTime cutoff);
     void showProgress(const QString& text);
     Table* focusedTable() const;
     // The current item when there is one and the change right is held (else said), or null.

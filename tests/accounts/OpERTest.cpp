@@ -285,7 +285,7 @@ TEST_F(OpERTest, AuslagernMovesTheSettledPayablesAndDeletesTheirPayments)
     AppHooks().accounts.StartAuslagerung
         = [&](const QString& sh, const QString& sl, const QString& th, const QString& tl) {
               moved << sh << sl << th << tl;
-              const AuslagRunResult r = RunAuslagerung({sh, sl, th, tl});
+              const AuslagRunResult r = RunAuslagerung({sh, sl, th, tl}, {}, AuslagPrepared::marking());
               EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
               EXPECT_EQ(r.moved, 1);
           };
@@ -322,10 +322,12 @@ TEST_F(OpERTest, AMovePaidSinceTheMarkingKeepsThePayable)
     AuslagRunResult r;
     AppHooks().accounts.StartAuslagerung
         = [&](const QString& sh, const QString& sl, const QString& th, const QString& tl) {
-              // Another workstation pays ER-1 once more after the marking.
+              // Marked apart from the move, then another workstation pays ER-1 once more.
+              const AuslagMarking marking = AuslagPrepared::marking();
+              marking.mark({});
               addRow(QStringLiteral("ERZahl.db"),
                   {{"OZ_ID", 900}, {"OZ_RgNo", "ER-1"}, {"OZ_Datum", QDate(2026, 4, 2)}, {"OZ_Betrag", 1.0}});
-              r = RunAuslagerung({sh, sl, th, tl});
+              r = RunAuslagerung({sh, sl, th, tl}, {}, {{}, marking.finish});
           };
     w.ApplyFilter(OpERFilterSettled);
     w.sbtnAuslag->click();
@@ -470,9 +472,9 @@ TEST_F(OpERTest, APaymentBeingTypedHoldsItsPayableFromOtherWorkstationsAndTheMov
     QStringList left;
     AppHooks().accounts.StartAuslagerung
         = [&](const QString& sh, const QString& sl, const QString& th, const QString& tl) {
-              const AuslagRunResult r = RunAuslagerung({sh, sl, th, tl});
+              const AuslagRunResult r = RunAuslagerung({sh, sl, th, tl}, {}, AuslagPrepared::marking());
               EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
-              left = AuslagPrepared::left() + r.left;
+              left = r.left;
           };
     w.ApplyFilter(OpERFilterSettled);
     w.sbtnAuslag->click();

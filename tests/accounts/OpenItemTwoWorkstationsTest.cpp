@@ -322,14 +322,6 @@ ModalScript::Step PaidBeforeStart(
     };
 }
 
-QString PaidMeanwhileNotice(const char* nr)
-{
-    return QStringLiteral("Datenauslagerung beendet.\r\r1 Beleg wurde nicht ausgelagert, weil er an einem "
-                          "anderen Arbeitsplatz bearbeitet wird:\r%1: Seit der Markierung wurde eine Zahlung "
-                          "erfasst, geändert oder gelöscht.\rSie bleiben in den aktuellen Daten.")
-        .arg(QLatin1String(nr));
-}
-
 } // namespace
 
 // The other workstation at its window "Offene Posten", or with "er…" at "Offene
@@ -492,10 +484,10 @@ TEST_F(OpenItemTwoWorkstations, APaymentForAnItemGoneMeanwhileWritesNothing)
     EXPECT_EQ(erItems.recordCount(), 0);
 }
 
-// The other workstation saves a payment on a marked item while this one's move waits for
-// "&Starten" (RG-1 was paid there before as well): the move decides on the item as stored then.
-// RG-1 stays with both payments, named in the end notice; RG-2 moves.
-TEST_F(OpenItemTwoWorkstations, AnItemPaidWhileTheMoveWaitsForStartStaysWithEveryPayment)
+// The other workstation saves a payment on a settled item while this one's move waits for
+// "&Starten" (RG-1 was paid there before as well): the move marks what is stored at its start, so
+// RG-1 goes with both payments in its history, and they are deleted with it; RG-2 moves too.
+TEST_F(OpenItemTwoWorkstations, AnItemPaidWhileTheMoveWaitsForStartMovesWithEveryPayment)
 {
     if (WorkstationPeer::isPeer() || !qEnvironmentVariableIsEmpty(kOpenItemPeerEnv))
         GTEST_SKIP();
@@ -514,19 +506,21 @@ TEST_F(OpenItemTwoWorkstations, AnItemPaidWhileTheMoveWaitsForStartStaysWithEver
     QTest::mouseClick(w.sbtnAuslag, Qt::LeftButton);
     EXPECT_EQ(script.remaining(), 0);
     EXPECT_EQ(meanwhile, (QStringList{QStringLiteral("OK"), QStringLiteral("OK")}));
-    EXPECT_TRUE(boxes->texts().contains(PaidMeanwhileNotice("RG-1")))
+    EXPECT_TRUE(boxes->texts().contains(QStringLiteral("Datenauslagerung beendet.")))
         << boxes->texts().join(u'|').toStdString();
-    EXPECT_TRUE(item("RG-1", "R_ID").isValid());
-    EXPECT_FALSE(item("RG-1", "R_Selected").toBool());
-    EXPECT_EQ(paymentCount("RG-1"), 2);
-    EXPECT_NEAR(item("RG-1", "O_ZahlSumme").toDouble(), 10.0, 0.001);
+    for (const char* nr : {"RG-1", "RG-2"})
+        EXPECT_FALSE(item(nr, "R_ID").isValid()) << nr; // moved
+    EXPECT_EQ(paymentCount("RG-1"), 0);
     EXPECT_EQ(MarkedPayments(QStringLiteral("OPZahl.db")), 0);
-    EXPECT_FALSE(item("RG-2", "R_ID").isValid()); // moved
+    Table archived(MandantAblgPath, QStringLiteral("Rechkopf.DB"));
+    archived.open();
+    ASSERT_TRUE(archived.locate(QStringLiteral("R_Nr"), QStringLiteral("RG-1")));
+    EXPECT_EQ(RowValue::Str(archived, "R_Memo").count(u'\r'), 2) << "both payments in the history";
 }
 
-// The same for the payables: a payment saved on ER-1 while the move waits keeps ER-1 and its
-// payment in the open payables; ER-2 moves.
-TEST_F(OpenItemTwoWorkstations, APayablePaidWhileTheMoveWaitsForStartStaysWithItsPayment)
+// The same for the payables: a payment saved on ER-1 while the move waits goes with ER-1; both
+// payables move and no payment is left.
+TEST_F(OpenItemTwoWorkstations, APayablePaidWhileTheMoveWaitsForStartMovesWithItsPayment)
 {
     if (WorkstationPeer::isPeer() || !qEnvironmentVariableIsEmpty(kOpenItemPeerEnv))
         GTEST_SKIP();
@@ -549,17 +543,14 @@ TEST_F(OpenItemTwoWorkstations, APayablePaidWhileTheMoveWaitsForStartStaysWithIt
     QTest::mouseClick(payables.sbtnAuslag, Qt::LeftButton);
     EXPECT_EQ(script.remaining(), 0);
     EXPECT_EQ(meanwhile, (QStringList{QStringLiteral("OK"), QStringLiteral("OK")}));
-    EXPECT_TRUE(boxes->texts().contains(PaidMeanwhileNotice("ER-1")))
+    EXPECT_TRUE(boxes->texts().contains(QStringLiteral("Datenauslagerung beendet.")))
         << boxes->texts().join(u'|').toStdString();
     Table erItems(MandantDataPath, QStringLiteral("OERkopf.DB"));
     erItems.open();
-    EXPECT_TRUE(erItems.locate(QStringLiteral("R_Nr"), QStringLiteral("ER-1")));
-    EXPECT_FALSE(erItems.locate(QStringLiteral("R_Nr"), QStringLiteral("ER-2"))); // moved
+    EXPECT_EQ(erItems.recordCount(), 0);
     Table erPayments(MandantDataPath, QStringLiteral("ERZahl.db"));
     erPayments.open();
-    ASSERT_EQ(erPayments.recordCount(), 1);
-    EXPECT_EQ(RowValue::Str(erPayments, "OZ_RgNo"), QStringLiteral("ER-1"));
-    EXPECT_FALSE(RowValue::Bool(erPayments, "OZ_Selected"));
+    EXPECT_EQ(erPayments.recordCount(), 0);
 }
 
 // The other workstation moves RG-1 into the archive while this one lists it. Clicking its row

@@ -1,15 +1,29 @@
 #include "OpostenFixture.h"
+#include "accounts/Auslag.h"
 #include "accounts/AuslagMove.h"
 #include "accounts/OpenItemArchivePayments.h"
 #include "accounts/OpostenAuslagRules.h"
 #include "core/base/Money.h"
+#include "core/data/ArchiveMoveJournal.h"
+#include "core/data/WorkTables.h"
 #include "core/rules/DataModuleRulesOpenItems.h"
 #include "core/startup/Hooks.h"
+#include "platform/db/locks/SessionRegistry.h"
 #include "shell/dialogs/DateRange.h"
+#include "support/DroppedSessions.h"
+#include "support/FaultyDisk.h"
 #include "support/ModalScript.h"
+#include "support/WindowClicks.h"
 
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include <functional>
 
@@ -217,7 +231,10 @@ TEST_F(OpostenAuslagTest, WindowMovesUpToTheCutoffAndDeletesTheMovedPayments)
               ++calls;
               EXPECT_EQ(headers, QStringLiteral("OpKopf.DB"));
               EXPECT_EQ(target, QStringLiteral("Rechkopf.DB"));
-              removeMarkedItems();
+              const AuslagRunResult r = RunAuslagerung(
+                  {headers, QStringLiteral("OpSatz.DB"), target, QStringLiteral("Rechsatz.DB")}, {},
+                  AuslagPrepared::marking());
+              EXPECT_EQ(r.moved, 1);
           };
     TF_Oposten& w = window();
     w.ApplyFilter(OPFilterSettled);
@@ -276,3 +293,221 @@ TEST_F(OpostenAuslagTest, NothingSettledUpToTheCutoffIsReported)
     EXPECT_EQ(boxes->last().text, QStringLiteral("Keine Einträge gefunden!"));
     EXPECT_EQ(w.filterKind(), OPFilterAll);
 }
+
+namespace
+{
+
+// "Auslagern" up to the end of February, where RG-1 alone is settled, through the real windows.
+class OpostenAuslagRoadTest : public OpostenAuslagTest
+{
+protected:
+    void SetUp() override
+    {
+        InstallFaultyDisk();
+        OpostenAuslagTest::SetUp();
+        Table& company = *dm().TabFirmen;
+        company.first();
+        company.edit();
+        company.fieldByName(QStringLiteral("F_AutoSichernAblage"))->setAsBoolean(false);
+        company.post();
+        ASSERT_NO_THROW(SessionRegistry::instance().start(NetdirPath, QStringLiteral("Anna")));
+    }
+
+    // The cut-off, then "&Starten" of the move's window with `meanwhile` holding: the backup
+    // question is answered "Nein", and the move's window is closed when it is still there.
+    void moveWhile(
+        const std::function<std::shared_ptr<void>()>& meanwhile, const std::function<void()>& before = {})
+    {
+        TF_Oposten& w = window();
+        w.ApplyFilter(OPFilterSettled);
+        if (before)
+            before();
+        boxes->enqueue(MessageAnswer::No);
+        ModalScript script({CutoffStep("28.02.2026"), [&](QWidget* modal) {
+                                QPointer<TF_Auslag> form = qobject_cast<TF_Auslag*>(modal);
+                                ASSERT_NE(form, nullptr);
+                                const std::shared_ptr<void> held = meanwhile();
+                                form->btnStart->click();
+                                if (form && form->isVisible())
+                                    form->btnStart->click();
+                            }});
+        QTest::mouseClick(w.sbtnAuslag, Qt::LeftButton);
+        // Closed afterwards as its X and the menu's handler close it: nothing more is told.
+        w.close();
+        dm().TabOposten->close();
+        QApplication::processEvents();
+    }
+
+    // Nothing moved and no mark set; the question before the move aside, the one box names why. A
+    // copy the full drive kept from being taken back is named in the move's journal, which the
+    // next move or start completes.
+    void expectRefusedOnce(const QString& told)
+    {
+        expectOneBox(told);
+        expectNothingMarked();
+    }
+    void expectOneBox(const QString& told)
+    {
+        QStringList texts = boxes->texts();
+        texts.removeAll(QStringLiteral("Sie sollten vor der Datenübertragung eine Datensicherung vornehmen!\r"
+                                       "Möchten Sie jetzt die Daten sichern?"));
+        ASSERT_EQ(texts.size(), 1) << texts.join(u'|').toStdString();
+        EXPECT_TRUE(texts.first().contains(told)) << texts.first().toStdString();
+    }
+    void expectNothingMarked()
+    {
+        EXPECT_TRUE(item("RG-1", "R_ID").isValid());
+        EXPECT_FALSE(item("RG-1", "R_Selected").toBool());
+        EXPECT_EQ(paymentCount("RG-1"), 2);
+        for (const int id : {1, 2, 3, 4})
+            EXPECT_FALSE(paymentMarked(id)) << id;
+        if (archivedCount() > 0) {
+            EXPECT_TRUE(QFile::exists(ArchiveMoveJournalPath(MandantDataPath)));
+        }
+    }
+
+    static int archivedCount()
+    {
+        Table archived(MandantAblgPath, QStringLiteral("Rechkopf.DB"));
+        archived.open();
+        int n = 0;
+        for (archived.first(); !archived.eof(); archived.next())
+            n += archived.fieldByName(QStringLiteral("R_Nr"))->asString() == QLatin1String("RG-1");
+        return n;
+    }
+};
+
+using OpostenAuslagRefusedTest = OpostenAuslagRoadTest;
+
+TEST_F(OpostenAuslagRefusedTest, AFullDriveAtAnyStepOfTheMoveIsOneBoxAndLeavesNoMark)
+{
+    // The room grows until the move goes through, or until a copy is left to the journal (the
+    // next move then completes that one first): every step before is refused once on the way.
+    int refused = 0;
+    for (long long room = 0; room <= 1 << 20; room += 2048) {
+        SCOPED_TRACE(room);
+        boxes->clear();
+        moveWhile([room] { return std::make_shared<ScopedDriveRoom>(room); });
+        if (!item("RG-1", "R_ID").isValid()) {
+            EXPECT_EQ(paymentCount("RG-1"), 0) << "moved once the drive had room";
+            EXPECT_EQ(archivedCount(), 1);
+            break;
+        }
+        expectRefusedOnce(QStringLiteral("Datenauslagerung"));
+        ++refused;
+        if (HasFailure() || archivedCount() > 0)
+            break;
+    }
+    EXPECT_GT(refused, 0);
+}
+
+TEST_F(OpostenAuslagRefusedTest, ALostSessionIsOneBoxBeforeOrInTheMoveAndLeavesNoMark)
+{
+    enum class Lost { BeforeTheClick, AtStarten, InTheBackupBeforeTheMove };
+    for (const Lost lost : {Lost::BeforeTheClick, Lost::AtStarten, Lost::InTheBackupBeforeTheMove}) {
+        SCOPED_TRACE(int(lost));
+        if (lost == Lost::BeforeTheClick) {
+            moveWhile([] { return nullptr; }, [] { DropAllSessions(NetdirPath); });
+        } else {
+            // The backup before the move closes the working tables and, the session lost, cannot
+            // open them again.
+            moveWhile([lost] {
+                if (lost == Lost::InTheBackupBeforeTheMove)
+                    CloseWorkTables();
+                DropAllSessions(NetdirPath);
+                return nullptr;
+            });
+        }
+        expectOneBox(SessionLostText());
+        QApplication::processEvents();
+        // The rows are read as the next start reads them.
+        SessionRegistry::instance().stop();
+        expectNothingMarked();
+        boxes->clear();
+        ASSERT_NO_THROW(SessionRegistry::instance().start(NetdirPath, QStringLiteral("Anna")));
+    }
+}
+
+// "&Starten" clicked: the open items' panel tells each step of the marking over the move's window,
+// its bar counting the items. "Abbruch", clicked through the window system as a worker's click
+// comes, ends the road before the move: the move's window closes without a word and nothing is
+// marked, moved or deleted; left alone the walk marks and RG-1 moves.
+TEST_F(OpostenAuslagRoadTest, ThePanelTellsTheMarkingAndAbbruchEndsTheRoadBeforeTheMove)
+{
+    for (const bool abbruch : {true, false}) {
+        SCOPED_TRACE(abbruch ? "Abbruch" : "to the end");
+        boxes->clear();
+        TF_Oposten& w = window();
+        w.ApplyFilter(OPFilterSettled);
+        auto* panel = w.findChild<QFrame*>(QStringLiteral("PanelProgress"));
+        auto* label = w.findChild<QLabel*>(QStringLiteral("LabelProgress"));
+        auto* bar = w.findChild<QProgressBar*>(QStringLiteral("ProgressBar"));
+        auto* button = w.findChild<QPushButton*>(QStringLiteral("btnAbbruch"));
+        ASSERT_TRUE(panel && label && bar && button);
+        QStringList shown; // the panel's texts, as they changed
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (panel->isVisible() && (shown.isEmpty() || shown.last() != label->text()))
+                shown << label->text();
+        });
+        watch.start(0);
+        int maximum = 0;
+        QString afterClick;
+        QObject::connect(bar, &QProgressBar::valueChanged, &watch, [&](int value) {
+            maximum = bar->maximum();
+            if (!abbruch || value != 1)
+                return;
+            ClickThroughWindow(button, button->rect().center());
+            afterClick = label->text();
+        });
+        bool moveClosed = false;
+        // No backup before, nor after the end notice of a move that went through.
+        boxes->enqueue(MessageAnswer::No);
+        if (!abbruch)
+            boxes->enqueue({MessageAnswer::Ok, MessageAnswer::No});
+        {
+            ModalScript script({CutoffStep("28.02.2026"), [&](QWidget* modal) {
+                                    QPointer<TF_Auslag> form = qobject_cast<TF_Auslag*>(modal);
+                                    ASSERT_NE(form, nullptr);
+                                    QTest::mouseClick(form->btnStart, Qt::LeftButton);
+                                    moveClosed = !form || !form->isVisible();
+                                    if (!moveClosed)
+                                        QTest::mouseClick(form->btnStart, Qt::LeftButton);
+                                }});
+            QTest::mouseClick(w.sbtnAuslag, Qt::LeftButton);
+            EXPECT_EQ(script.remaining(), 0);
+        }
+        EXPECT_EQ(shown.mid(0, 3),
+            (QStringList{QStringLiteral("OP-Datei wird vorbereitet."),
+                QStringLiteral("Zahlungsdatei wird vorbereitet."),
+                QStringLiteral("Auszulagernde Rechnungen werden markiert.\nBitte warten...")}));
+        EXPECT_EQ(maximum, 3) << "the bar counts the rows";
+        EXPECT_FALSE(panel->isVisible());
+        EXPECT_EQ(w.filterKind(), OPFilterAll);
+        QStringList told = boxes->texts();
+        told.removeAll(QStringLiteral("Sie sollten vor der Datenübertragung eine Datensicherung vornehmen!\r"
+                                      "Möchten Sie jetzt die Daten sichern?"));
+        told.removeAll(QStringLiteral("Sie sollten nach der Datenübertragung eine Datensicherung vornehmen!\r"
+                                      "Möchten Sie jetzt die Daten sichern?"));
+        if (abbruch) {
+            EXPECT_EQ(afterClick, QStringLiteral("Funktion wird abgebrochen.\nBitte warten..."));
+            EXPECT_TRUE(moveClosed);
+            EXPECT_TRUE(told.isEmpty()) << told.join(u'|').toStdString();
+            EXPECT_TRUE(item("RG-1", "R_ID").isValid());
+            EXPECT_TRUE(item("RG-1", "R_Memo").toString().isEmpty());
+            EXPECT_FALSE(item("RG-1", "R_Selected").toBool());
+            EXPECT_EQ(paymentCount("RG-1"), 2);
+            for (const int id : {1, 2, 3, 4})
+                EXPECT_FALSE(paymentMarked(id)) << id;
+            EXPECT_EQ(archivedCount(), 0);
+        } else {
+            EXPECT_EQ(told, QStringList{QStringLiteral("Datenauslagerung beendet.")});
+            EXPECT_FALSE(item("RG-1", "R_ID").isValid());
+            EXPECT_EQ(paymentCount("RG-1"), 0);
+            EXPECT_EQ(archivedCount(), 1);
+        }
+        w.close();
+    }
+}
+
+} // namespace

@@ -19,6 +19,7 @@
 #include "support/TypeKeys.h"
 #include "support/WidgetFind.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QDate>
 #include <QDialog>
@@ -45,6 +46,25 @@ void ArtikelTypeOver(QLineEdit* edit, const QString& text)
         QTest::keyClick(edit, Qt::Key_Delete);
     TypeText(edit, text);
 }
+
+// Each dialog that comes up modal is named in `opened` and closed as "Abbrechen" closes it.
+class ModalsRejected
+{
+public:
+    explicit ModalsRejected(QStringList& opened)
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [&opened] {
+            if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                opened << modal->metaObject()->className();
+                modal->reject();
+            }
+        });
+        timer_.start(5);
+    }
+
+private:
+    QTimer timer_;
+};
 
 } // namespace
 
@@ -103,14 +123,7 @@ TEST_F(ArtikelWindowTest, LeavingTheSalesPriceGivesTheMarkupAndOpensTheDescripti
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     QStringList opened;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&opened] {
-        if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            opened << modal->metaObject()->className();
-            modal->reject();
-        }
-    });
-    watch.start(5);
+    const ModalsRejected watch(opened);
     QWidget other;
     other.setWindowTitle(QStringLiteral("Objekte"));
     const auto stored = [](const char* field) {
@@ -159,6 +172,16 @@ TEST_F(ArtikelWindowTest, LeavingTheSalesPriceGivesTheMarkupAndOpensTheDescripti
             },
             1, 125.0, 25.0},
         {"typed sales price without purchase price", "0", "20", "15", altZ, 1, 15.0, 0.0},
+        // The click that leaves the price opens the drop-down it was aimed at, once the editor is
+        // gone.
+        {"typed sales price, click on the VAT rate", "100", "20", "140",
+            [&] {
+                QTest::mouseClick(w.DBLuCbMwst, Qt::LeftButton);
+                EXPECT_TRUE(QTest::qWaitFor([&] { return w.DBLuCbMwst->view()->isVisible(); }, kLoopHangMs))
+                    << "editors: " << opened.join(u',').toStdString();
+                w.DBLuCbMwst->hidePopup();
+            },
+            1, 140.0, 40.0},
     };
     for (const Road& r : roads) {
         SCOPED_TRACE(r.name);

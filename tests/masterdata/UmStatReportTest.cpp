@@ -131,3 +131,20 @@ TEST_F(UmStatReportTest, WindowPrintsTheChosenVariantWithItsKeyAndRange)
     // The supplier list prints its sums positive, while the window's sum is negative.
     EXPECT_EQ(sumLine(), "Summen " + amounts({134.03, 25.47, 159.50}));
 }
+
+// A customer's and an object's name of 18 capitals fill their columns, up to the number column
+// beside each: they print whole.
+TEST_F(UmStatReportTest, NamesThatFillTheirColumnsPrintWhole)
+{
+    QVariantMap row = doc(9, "R-120", 10, 100, QDate(2024, 3, 7), 10, 1.90, 0);
+    row.insert("R_KMatch", QStringLiteral("GEBAEUDEREINIGUNGS"));
+    row.insert("R_OMatch", QStringLiteral("WOHNHAUS LINDENSTR"));
+    writeRows("TuloDB", "raliste.db", {row});
+    UmStatResultTable result;
+    FillUmStatTable(result.name(), UmStatGrouping::Gesamt, march1(), march31(), {0});
+    print(result.name(), UmStatGrouping::Gesamt, QString(), "Alle Kunden/Objekte", false);
+    ASSERT_EQ(outputs, 1);
+    const QString text = allText();
+    for (const char* name : {"GEBAEUDEREINIGUNGS", "WOHNHAUS LINDENSTR"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(name))) << name << "\n" << text.toStdString();
+}

@@ -210,3 +210,14 @@ TEST_F(SimpleListTest, ServicesListPrintsGroupAndSearchKeyWhole)
     EXPECT_EQ(found, 2) << allText().toStdString();
     EXPECT_EQ(unfit, QStringList());
 }
+
+// A group that fills its column up to the purchase price beside it prints whole.
+TEST_F(SimpleListTest, ArticleListPrintsAGroupUpToThePriceBesideIt)
+{
+    writeRows("TuloDB", "Artikel.DB",
+        {{{"A_ID", 1}, {"A_ObjID", 0}, {"A_ArtNo", "ART-1"}, {"A_Bezeich1", "Kleber"},
+            {"A_Gruppe", "REINIGER"}, {"A_EkPreis", 2.5}}});
+    DataModule1->SetArtikelObjFilter(0);
+    PrintArtlist01Report(false, 0, layoutOf(CreateTQRArtList01(), 19001));
+    EXPECT_TRUE(allText().contains("REINIGER")) << allText().toStdString();
+}

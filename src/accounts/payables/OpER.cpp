@@ -426,24 +426,24 @@ void TF_OpER::sbtnAuslagClick()
         return;
     }
     Table* t = payables();
-    QStringList left; // payables another workstation holds
-    if (!RunDbAction([&] { left = MarkPayablesForArchive(*t); }))
+    // The marks live only inside the move's transaction: a move refused as a whole leaves none,
+    // and what stays loses its mark before the move commits.
+    AuslagMarking marking{[t](const AuslagProgress&) { return MarkPayablesForArchive(*t); },
+        [t] { FinishPayablesArchive(*t); }};
+    // A refusal is told by the move's window. The backups around the move close the tables; one
+    // that could not open them again (the session lost) has told why, and the list stays empty.
+    if (!RunDbAction([&] {
+            {
+                const AuslagPrepared prepared(std::move(marking));
+                move(QStringLiteral("OERkopf.DB"), QStringLiteral("OERsatz.db"), QStringLiteral("ERkopf.DB"),
+                    QStringLiteral("ERsatz.db"));
+            }
+            for (Table* shown : {t, payments_.get()})
+                if (shown->isActive())
+                    shown->refresh();
+        })
+        || !t->isActive())
         return;
-    QString moveError;
-    try {
-        const AuslagPrepared prepared(left);
-        move(QStringLiteral("OERkopf.DB"), QStringLiteral("OERsatz.db"), QStringLiteral("ERkopf.DB"),
-            QStringLiteral("ERsatz.db"));
-    } catch (const std::exception& e) {
-        moveError = ExceptionText(e);
-    }
-    // The marks go and the moved payables' payments with them, also after an error of the move.
-    RunDbAction([&] {
-        FinishPayablesArchive(*t);
-        payments_->refresh();
-    });
-    if (!moveError.isEmpty())
-        ShowErrorBox(moveError);
     syncPayableControls();
     RefreshSalden(true);
 }

@@ -24,6 +24,19 @@ const AmountColumn kDocumentJournalColumns[] = {
     {"L_Brutto", "Brutto", "R_Brutto", "R_Brutto", 162, 0, 18, acRight},
 };
 
+// A column keeps a millimetre clear before the next one, unless the next one's text is
+// right-aligned: then a name ahead of it prints on to that column's edge before it is cut.
+double PrintedWidth(const AmountColumn& c, std::span<const AmountColumn> columns)
+{
+    if (c.flags & acRight)
+        return c.width - 1;
+    for (const AmountColumn& next : columns)
+        if ((next.flags & acRight) && !(next.flags & acOff) && qFuzzyCompare(next.top + 1, c.top + 1)
+            && qFuzzyCompare(next.left, c.left + c.width))
+            return c.width;
+    return c.width - 1;
+}
+
 } // namespace
 
 std::span<const AmountColumn> DocumentJournalColumns()
@@ -37,10 +50,11 @@ void PlaceAmountColumns(FormDesigner& d, ReportBand* header, ReportBand* rows, T
     ReportBand* before = d.current();
     for (const AmountColumn& c : columns) {
         const bool off = c.flags & acOff;
+        const double width = PrintedWidth(c, columns);
         if (header && c.label) {
             d.setCurrent(header);
             ReportElement* l = Bold(d.label(QString::fromLatin1(c.label), QString::fromUtf8(c.caption),
-                Mm(c.left, captionTop + c.top, c.width - 1, 4)));
+                Mm(c.left, captionTop + c.top, width, 4)));
             if (c.flags & acRight)
                 Right(l);
             l->enabled = !off;
@@ -48,7 +62,7 @@ void PlaceAmountColumns(FormDesigner& d, ReportBand* header, ReportBand* rows, T
         if (rows && c.text) {
             d.setCurrent(rows);
             ReportElement* e = d.text(QString::fromLatin1(c.text), table, QString::fromLatin1(c.field),
-                Mm(c.left, c.top, c.width - 1, 4));
+                Mm(c.left, c.top, width, 4));
             if (c.flags & acRight)
                 Right(e);
             if (c.flags & acDate)

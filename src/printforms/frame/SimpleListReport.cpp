@@ -26,12 +26,13 @@ public:
         : top_(top)
     {
     }
-    QRect place(double width)
+    // A small gap keeps right-aligned numbers off the next column and a text off the next one's
+    // start; a text before right-aligned numbers prints on to their column's edge (gap false).
+    QRect place(double width, bool gap = true)
     {
         if (x_ > 0 && x_ + width > kPrintableWidth + 0.01)
             newRow();
-        // A small gap keeps right-aligned numbers off the next column.
-        const QRect r = Mm(x_, top_, width - kColumnGap, 4);
+        const QRect r = Mm(x_, top_, width - (gap ? kColumnGap : 0), 4);
         x_ += width;
         return r;
     }
@@ -127,7 +128,12 @@ void SimpleListReport::design()
             continue;
         if (c.flags & lcNewRow)
             shown.newRow();
-        places[i] = shown.place(c.width);
+        size_t next = i + 1;
+        while (next < columns.size() && (columns[next].flags & lcOff))
+            ++next;
+        const bool beforeNumbers = !(c.flags & lcRight) && next < columns.size()
+            && (columns[next].flags & lcRight) && !(columns[next].flags & lcNewRow);
+        places[i] = shown.place(c.width, !beforeNumbers);
     }
     RowCursor hidden(shown.next() + 1);
     for (size_t i = 0; i < columns.size(); ++i)

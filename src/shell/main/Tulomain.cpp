@@ -222,6 +222,9 @@ void TF_TuloMain::FormActivate()
     if (const QAction* splash = findChild<QAction*>(QStringLiteral("Splasheinaus1")))
         SplashStatusOn = splash->isChecked();
     Panel4->setVisible(!ServiceMode);
+    // A lost session, once told, is read no more: a window closed over this one tells nothing.
+    if (LostSessionTold())
+        return;
     if (DataModule1 && DataModule1->TabKostart) {
         // Read through a cursor of its own: the cost-type window's row does not move.
         QList<QPair<int, int>> rows;

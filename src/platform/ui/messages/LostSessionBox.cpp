@@ -137,6 +137,12 @@ void ShowLostSessionBox(const QString& text)
     ShowErrorRequest(text);
 }
 
+bool LostSessionTold()
+{
+    const InputCount& inputs = Inputs();
+    return inputs.told != 0 && inputs.toldGeneration == SessionRegistry::instance().generation();
+}
+
 LostSessionLeaving::LostSessionLeaving()
 {
     ++leavingDepth;

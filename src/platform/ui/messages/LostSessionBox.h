@@ -23,6 +23,9 @@ void WatchLostSessionKeys();
 // already told the loss.
 void ShowLostSessionBox(const QString& text);
 
+// The loss of the running session was told in its box.
+bool LostSessionTold();
+
 // The engine's lost-session error of an action: the worker's window (or the window under its open
 // text editor, picker or calendar) names what it held and closes; else the text is shown once.
 void TellLostSession(const QString& text);
