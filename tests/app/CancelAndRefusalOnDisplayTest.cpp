@@ -152,7 +152,7 @@ Opened OpenStored(ProgramOnScreen& run, const Editor& e)
     const QStringList boxes = ShownBoxes(run);
     if (!boxes.isEmpty()) {
         Activate(run, boxes.first().toULong());
-        PressKeys(run, {QStringLiteral("Return")});
+        AnswerBox(run, QStringLiteral("Return"));
     }
     w.editor = run.display.waitForWindow(QString::fromUtf8(e.editor), run.program);
     Settle(run);
@@ -304,7 +304,7 @@ void WordRefusedInTheText(ProgramOnScreen& run, const Editor& e, const Opened& w
         if (boxes.isEmpty())
             break;
         Activate(run, boxes.last().toULong());
-        PressKeys(run, {QStringLiteral("Return")});
+        AnswerBox(run, QStringLiteral("Return"));
     }
     ASSERT_EQ(ShownWindows(run.display), shown) << "a text editor or box stayed open";
 

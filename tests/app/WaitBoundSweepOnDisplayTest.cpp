@@ -156,7 +156,7 @@ Figures Measure(
             seen.insert(box);
         figures.atOnce = std::max(figures.atOnce, boxes.size());
         Activate(run, boxes.last().toULong());
-        PressKeys(run, {QStringLiteral("Return")});
+        AnswerBox(run, QStringLiteral("Return"));
     }
     figures.inAll = seen.size();
     figures.longestMs = probe->longestMs();
@@ -198,7 +198,7 @@ unsigned long OpenInvoiceList(ProgramOnScreen& run)
     // A question before the editor is answered "Ja".
     if (const unsigned long question = ShownNow(run, QStringLiteral("^(Bestätigung|Frage|Verimo)$"))) {
         Activate(run, question);
-        PressKeys(run, {QStringLiteral("Return")});
+        AnswerBox(run, QStringLiteral("Return"));
     }
     if (const unsigned long editor = run.display.waitForWindow(QStringLiteral("^Rechnung "), run.program)) {
         SendWindowClose(run.display.name(), editor);
