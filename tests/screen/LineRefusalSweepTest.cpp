@@ -5,6 +5,7 @@
 // the same key opens the text editor with the N. The same key at a lost session brings one box and
 // leaves no window of the editor. Down on the last line and F10 store no line there, nor in the
 // quotation's calculation sheet.
+#include "DocumentEditorKinds.h"
 #include "MenuSweep.h"
 #include "accounts/credit/GsEdit.h"
 #include "accounts/docframe/DocumentEditorWindow.h"
@@ -47,24 +48,11 @@
 namespace linerefusal
 {
 
-struct EditorKind {
-    const char* name;
-    const char* header;
-    const char* lines;
-    std::function<void(const QString& nr, int id)> open;
-};
+using EditorKind = DocumentEditorKind;
 
 const std::vector<EditorKind>& EditorKinds()
 {
-    static const std::vector<EditorKind> kinds = {
-        {"Angebot", "Angkopf.DB", "AngSatz.DB", [](const QString& nr, int) { EditAngebot(nr); }},
-        {"Auftrag", "Auftkopf.DB", "Auftsatz.DB", [](const QString& nr, int) { EditAuftrag(nr); }},
-        {"Lieferschein", "LSkopf.DB", "LSsatz.DB",
-            [](const QString& nr, int) { EditLieferschein(nr, 0, false, 0, 0); }},
-        {"Rechnung", "Rechkopf.DB", "Rechsatz.db", [](const QString& nr, int) { EditRechnung(nr); }},
-        {"Gutschrift", "GSkopf.DB", "GSSatz.DB", [](const QString& nr, int) { EditGutschrift(nr); }},
-        {"Rechnungsvorlage", "Rgvkopf.db", "Rgvsatz.db", [](const QString&, int id) { EditRgv(id); }},
-    };
+    static const std::vector<EditorKind> kinds = SalesEditorKinds();
     return kinds;
 }
 

@@ -6,6 +6,7 @@
 // the menus these open. Each picker shown is cancelled, in turn by Escape, its close button and
 // "Abbrechen"; afterwards every stored row (ids included) is as before, and so are the rows the
 // windows hold and whether they are in edit.
+#include "DocumentEditorKinds.h"
 #include "MenuSweep.h"
 #include "SweepTyping.h"
 #include "accounts/credit/GsEdit.h"
@@ -499,27 +500,16 @@ const std::vector<LineKind>& LineKinds()
     return kinds;
 }
 
-struct EditorKind {
-    const char* name;
-    const char* header;
-    const char* lines;
-    std::function<void(const QString& nr, int id)> open;
-    QVariantMap headerFields = {};
-};
+using EditorKind = DocumentEditorKind;
 
 const std::vector<EditorKind>& EditorKinds()
 {
-    static const std::vector<EditorKind> kinds = {
-        {"Angebot", "Angkopf.DB", "AngSatz.DB", [](const QString& nr, int) { EditAngebot(nr); }},
-        {"Auftrag", "Auftkopf.DB", "Auftsatz.DB", [](const QString& nr, int) { EditAuftrag(nr); }},
-        {"Lieferschein", "LSkopf.DB", "LSsatz.DB",
-            [](const QString& nr, int) { EditLieferschein(nr, 0, false, 0, 0); }},
-        {"Rechnung", "Rechkopf.DB", "Rechsatz.db", [](const QString& nr, int) { EditRechnung(nr); }},
-        {"Gutschrift", "GSkopf.DB", "GSSatz.DB", [](const QString& nr, int) { EditGutschrift(nr); }},
-        {"Rechnungsvorlage", "Rgvkopf.db", "Rgvsatz.db", [](const QString&, int id) { EditRgv(id); }},
-        {"Eingangsrechnung", "ERkopf.DB", "ERsatz.db", [](const QString& nr, int) { EditER(nr); },
-            {{"R_KundenNr", 2001}}},
-    };
+    static const std::vector<EditorKind> kinds = [] {
+        std::vector<EditorKind> all = SalesEditorKinds();
+        all.push_back({"Eingangsrechnung", "ERkopf.DB", "ERsatz.db",
+            [](const QString& nr, int) { EditER(nr); }, {{"R_KundenNr", 2001}}});
+        return all;
+    }();
     return kinds;
 }
 
