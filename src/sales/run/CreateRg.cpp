@@ -120,12 +120,16 @@ int TF_CreateRg::CreateRechnungen()
     LabelCount->clear();
     // An error that ended the run early is the one box; the invoices created before it stay and
     // are told with it. A plan that did not finish keeps nothing.
+    QString told;
+    if (!planMode_ && result.created != 0)
+        told = CreatedSoFarText(result.created);
+    if (result.errors != 0)
+        told += (told.isEmpty() ? QString() : QStringLiteral("\r"))
+            + QStringLiteral("Es sind %1 Fehler aufgetreten").arg(result.errors);
     if (failure.isEmpty())
         ShowNoticeBox(notice);
     else
-        ShowRunFailure(QString(), failure,
-            planMode_ || result.created == 0 ? QString()
-                                             : QStringLiteral("\r\r") + CreatedSoFarText(result.created));
+        ShowRunFailure(QString(), failure, told.isEmpty() ? QString() : QStringLiteral("\r\r") + told);
     return created_;
 }
 
