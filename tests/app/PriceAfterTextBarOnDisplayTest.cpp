@@ -106,9 +106,13 @@ TEST(PriceAfterTextBarOnDisplay, F10RightAfterTabStoresTheLineTheKeysBeforeItFil
         LineThroughTheTextBar(run, {QStringLiteral("F10")});
         if (HasFatalFailure())
             return;
-        const QList<QVariantList> lines = StoredRows(home, QStringLiteral("Rechsatz.db"), {"S_EPreis"});
+        const QList<QVariantList> lines
+            = StoredRows(home, QStringLiteral("Rechsatz.db"), {"S_EPreis", "S_Text"});
         ASSERT_EQ(lines.size(), round + 1) << "the line was not stored";
-        EXPECT_NEAR(lines.last().at(0).toDouble(), 25.0, 0.001) << "F10 stored the line without its price";
+        const QString text = lines.last().at(1).toString();
+        EXPECT_NEAR(lines.last().at(0).toDouble(), 25.0, 0.001)
+            << "F10 stored the line without its price; its text: " << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Fensterreinigung"))) << text.toStdString();
     }
     CloseInvoiceAndEnd(run, windows);
 #endif

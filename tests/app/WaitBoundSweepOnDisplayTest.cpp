@@ -49,7 +49,9 @@ struct Figures {
     long long longestMs = -1; // the longest the window took no input
     qsizetype atOnce = 0; // the most boxes shown at one time
     qsizetype inAll = 0; // the boxes shown in all
-    qint64 boxTicks = 0; // the most processor ticks the program used in 2 s while a box was up
+    // The most processor ticks the program used in 2 s while a box was up, after its first span.
+    qint64 boxTicks = 0;
+    QStringList spans; // the ticks of each span measured while a box was up, and its length
 };
 
 struct Input {
@@ -136,9 +138,14 @@ Figures Measure(
         } else if (!boxUp.isValid()) {
             boxUp.start();
             ticksBefore = ProcessorTicks(run.program.processId());
-        } else if (boxUp.elapsed() >= 2000) {
+        } else if (const qint64 span = boxUp.elapsed(); span >= 2000) {
+            // Per 2 s of the span measured: a busy machine looks later than asked. The first span
+            // holds the box's showing and the work the wait held back (the window's painting, the
+            // input given meanwhile); a loop that spins takes the share in every span after it.
             const qint64 now = ProcessorTicks(run.program.processId());
-            figures.boxTicks = std::max(figures.boxTicks, now - ticksBefore);
+            if (!figures.spans.isEmpty())
+                figures.boxTicks = std::max(figures.boxTicks, (now - ticksBefore) * 2000 / span);
+            figures.spans.push_back(QStringLiteral("%1/%2ms").arg(now - ticksBefore).arg(span));
             ticksBefore = now;
             boxUp.start();
         }
@@ -169,7 +176,8 @@ void WriteFigures(const char* window, const Input& input, const QString& mode, i
     std::cout << "[ FIGURES  ] " << mode.toStdString() << ' ' << seconds << " s, " << window << ", "
               << input.name << ": frozen " << f.longestMs << " ms at the longest, " << f.inAll
               << " box(es) in all, " << f.atOnce << " at once, " << f.boxTicks
-              << " ticks per 2 s while a box was up" << std::endl;
+              << " ticks per 2 s while a box was up after its first span ("
+              << f.spans.join(u' ').toStdString() << ')' << std::endl;
 }
 
 // Three invoices of customer 12.

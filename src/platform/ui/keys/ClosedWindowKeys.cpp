@@ -1,6 +1,7 @@
 #include "platform/ui/keys/ClosedWindowKeys.h"
 
 #include "platform/ui/keys/TypedAtWindow.h"
+#include "platform/ui/keys/WindowSystemKeyboard.h"
 #include "platform/ui/window/BlockedInput.h"
 
 #include <QApplication>
@@ -123,18 +124,6 @@ bool KeyboardIn(xcb_connection_t* connection, xcb_window_t id)
 
 #endif
 
-// The shown window of ours that has the window system's keyboard.
-QWindow* SystemKeyboardWindow()
-{
-#if defined(VERIMO_XCB) && QT_CONFIG(xcb)
-    xcb_connection_t* connection = X11Connection();
-    QWidget* widget = connection ? QWidget::find(KeyboardWindowId(connection)) : nullptr;
-    return widget && widget->isVisible() ? widget->window()->windowHandle() : nullptr;
-#else
-    return nullptr;
-#endif
-}
-
 } // namespace
 
 QWindow* ClosedWindowKeys::keysOfGoneWindowTo()
@@ -143,7 +132,7 @@ QWindow* ClosedWindowKeys::keysOfGoneWindowTo()
         return now;
     // Between the toolkit's windows: the window manager has handed the keyboard on, the toolkit
     // has not heard yet.
-    if (QWindow* system = SystemKeyboardWindow())
+    if (QWindow* system = WindowSystemKeyboardWindow())
         return system;
     const NamedWindows& named = KeysWhileNoneActiveTo();
     for (auto it = named.rbegin(); it != named.rend(); ++it)

@@ -6,6 +6,7 @@
 #include "platform/ui/keys/ClosedWindowKeys.h"
 #include "platform/ui/keys/TypedAtWindow.h"
 #include "platform/ui/keys/WindowSystemInput.h"
+#include "platform/ui/keys/WindowSystemKeyboard.h"
 #include "platform/ui/keys/WindowSystemTime.h"
 #include "platform/ui/window/KeysBehindClicks.h"
 
@@ -117,7 +118,8 @@ public:
             }
             offerMouse(*mouse);
         } else if (event->type == WindowSystem::ActivatedWindow
-            && awaitsReturn(static_cast<WindowSystem::ActivatedWindowEvent*>(event)->activated)) {
+            && (awaitsReturn(static_cast<WindowSystem::ActivatedWindowEvent*>(event)->activated)
+                || keyboardStayed(static_cast<WindowSystem::ActivatedWindowEvent*>(event)->activated))) {
             return true;
         } else if (event->type == WindowSystem::Expose) {
             noteShown(*static_cast<WindowSystem::ExposeEvent*>(event));
@@ -228,6 +230,16 @@ private:
     // from the box to no window for a moment: the window keeps it, or its activation handlers would
     // run as if the user came back to it (the document editor's puts the keyboard into its lines).
     // Another window of the program taking the keyboard ends the wait.
+    // The toolkit takes the activation from its window when the window system's report that the
+    // keyboard came back to it is read after the toolkit's own short wait for it (a slow machine,
+    // a window of ours that went from over it): while the window system's keyboard is in the
+    // active window, it was never gone, and its activation handlers must not run again.
+    static bool keyboardStayed(QWindow* activated)
+    {
+        QWindow* active = QGuiApplication::focusWindow();
+        return !Shown(activated) && Shown(active) && InputOnX11() && WindowSystemKeyboardWindow() == active;
+    }
+
     bool awaitsReturn(QWindow* activated)
     {
         if (!aheadOfManager)
