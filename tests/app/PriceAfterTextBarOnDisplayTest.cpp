@@ -107,11 +107,12 @@ TEST(PriceAfterTextBarOnDisplay, F10RightAfterTabStoresTheLineTheKeysBeforeItFil
         if (HasFatalFailure())
             return;
         const QList<QVariantList> lines
-            = StoredRows(home, QStringLiteral("Rechsatz.db"), {"S_EPreis", "S_Text"});
+            = StoredRows(home, QStringLiteral("Rechsatz.db"), {"S_EPreis", "S_Text", "S_Menge"});
         ASSERT_EQ(lines.size(), round + 1) << "the line was not stored";
         const QString text = lines.last().at(1).toString();
         EXPECT_NEAR(lines.last().at(0).toDouble(), 25.0, 0.001)
             << "F10 stored the line without its price; its text: " << text.toStdString();
+        EXPECT_NEAR(lines.last().at(2).toDouble(), 1.0, 0.001);
         EXPECT_TRUE(text.contains(QStringLiteral("Fensterreinigung"))) << text.toStdString();
     }
     CloseInvoiceAndEnd(run, windows);
