@@ -226,10 +226,6 @@ private:
         return nullptr;
     }
 
-    // On its way back to the window it was given ahead of it, the window manager takes the keyboard
-    // from the box to no window for a moment: the window keeps it, or its activation handlers would
-    // run as if the user came back to it (the document editor's puts the keyboard into its lines).
-    // Another window of the program taking the keyboard ends the wait.
     // The toolkit takes the activation from its window when the window system's report that the
     // keyboard came back to it is read after the toolkit's own short wait for it (a slow machine,
     // a window of ours that went from over it): while the window system's keyboard is in the
@@ -240,6 +236,10 @@ private:
         return !Shown(activated) && Shown(active) && InputOnX11() && WindowSystemKeyboardWindow() == active;
     }
 
+    // On its way back to the window it was given ahead of it, the window manager takes the keyboard
+    // from the box to no window for a moment: the window keeps it, or its activation handlers would
+    // run as if the user came back to it (the document editor's puts the keyboard into its lines).
+    // Another window of the program taking the keyboard ends the wait.
     bool awaitsReturn(QWindow* activated)
     {
         if (!aheadOfManager)
