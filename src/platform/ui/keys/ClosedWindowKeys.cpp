@@ -19,8 +19,6 @@
 #include <QByteArray>
 
 #include <xcb/xcb.h>
-
-#include <cstdlib>
 #endif
 
 namespace
@@ -106,20 +104,10 @@ void SetKeyboard(xcb_connection_t* connection, xcb_window_t id)
     xcb_flush(connection);
 }
 
-// The native window that has the window system's keyboard (none when the reply fails).
-xcb_window_t KeyboardWindowId(xcb_connection_t* connection)
-{
-    xcb_get_input_focus_reply_t* focus
-        = xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
-    const xcb_window_t id = focus ? focus->focus : XCB_NONE;
-    std::free(focus);
-    return id;
-}
-
 // Whether the window system's keyboard is in the native window.
-bool KeyboardIn(xcb_connection_t* connection, xcb_window_t id)
+bool KeyboardIn(xcb_window_t id)
 {
-    return id && KeyboardWindowId(connection) == id;
+    return id && WindowSystemKeyboardId() == id;
 }
 
 #endif
@@ -153,7 +141,7 @@ void ClosedWindowKeys::takeBack(QWidget* window)
         const auto id = static_cast<xcb_window_t>(window->internalWinId());
         // Only where the window system's keyboard is in the window: the user may have gone on to
         // another program meanwhile.
-        if (!KeyboardIn(connection, id))
+        if (!KeyboardIn(id))
             return;
         QApplication::setActiveWindow(window);
         // Away and back: the window system reports the keyboard coming into the window.
@@ -184,7 +172,7 @@ bool ClosedWindowKeys::handBack(const QWidget* going, const QWindow* to)
     if (!connection || !going || !to || !to->isVisible() || !to->handle())
         return false;
     // Only from the going window: the user may have gone on to another program meanwhile.
-    if (!KeyboardIn(connection, static_cast<xcb_window_t>(going->window()->internalWinId())))
+    if (!KeyboardIn(static_cast<xcb_window_t>(going->window()->internalWinId())))
         return false;
     SetKeyboard(connection, static_cast<xcb_window_t>(to->winId()));
     return true;

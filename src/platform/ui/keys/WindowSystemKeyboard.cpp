@@ -10,21 +10,27 @@
 #include <cstdlib>
 #endif
 
-QWindow* WindowSystemKeyboardWindow()
+WId WindowSystemKeyboardId()
 {
 #if defined(VERIMO_XCB) && QT_CONFIG(xcb)
     auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     const auto* x11 = gui ? gui->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
     if (!connection)
-        return nullptr;
+        return 0;
     xcb_get_input_focus_reply_t* focus
         = xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
-    const xcb_window_t id = focus ? focus->focus : XCB_NONE;
+    const WId id = focus ? focus->focus : XCB_NONE;
     std::free(focus);
-    QWidget* widget = id != XCB_NONE ? QWidget::find(id) : nullptr;
-    return widget && widget->isVisible() ? widget->window()->windowHandle() : nullptr;
+    return id;
 #else
-    return nullptr;
+    return 0;
 #endif
+}
+
+QWindow* WindowSystemKeyboardWindow()
+{
+    const WId id = WindowSystemKeyboardId();
+    QWidget* widget = id != 0 ? QWidget::find(id) : nullptr;
+    return widget && widget->isVisible() ? widget->window()->windowHandle() : nullptr;
 }
