@@ -114,18 +114,19 @@ int TF_CreateRg::CreateRechnungen()
     QGuiApplication::restoreOverrideCursor();
     // A plan that did not finish was rolled back with its rows.
     created_ = planMode_ && !failure.isEmpty() ? 0 : result.created;
+    const QString errors
+        = result.errors != 0 ? QStringLiteral("Es sind %1 Fehler aufgetreten").arg(result.errors) : QString();
     QString notice = QString::number(result.created) + QStringLiteral(" Rechnungen erstellt.");
-    if (result.errors != 0)
-        notice += QStringLiteral("\rEs sind %1 Fehler aufgetreten").arg(result.errors);
+    if (!errors.isEmpty())
+        notice += QStringLiteral("\r") + errors;
     LabelCount->clear();
     // An error that ended the run early is the one box; the invoices created before it stay and
     // are told with it. A plan that did not finish keeps nothing.
     QString told;
     if (!planMode_ && result.created != 0)
         told = CreatedSoFarText(result.created);
-    if (result.errors != 0)
-        told += (told.isEmpty() ? QString() : QStringLiteral("\r"))
-            + QStringLiteral("Es sind %1 Fehler aufgetreten").arg(result.errors);
+    if (!errors.isEmpty())
+        told += (told.isEmpty() ? QString() : QStringLiteral("\r")) + errors;
     if (failure.isEmpty())
         ShowNoticeBox(notice);
     else
